@@ -1,0 +1,41 @@
+#include "platform/app/FrameLoop.h"
+
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+void FrameLoop::Frame(float realSeconds) {
+    Input::BeginFrame();
+    Time::BeginFrame(realSeconds);
+    RunPhysics();
+    scene_.RunPendingStarts();
+    scene_.UpdateAll();
+    scene_.sequences().ResumeAll();
+    scene_.tweens().Advance(Time::deltaTime, Time::unscaledDeltaTime);
+    scene_.LateUpdateAll();
+    if (render) render();
+    scene_.DestroyMarked();
+    if (endOfFrame) endOfFrame();
+}
+
+void FrameLoop::Frames(int count, float realSeconds) {
+    for (int i = 0; i < count; ++i) Frame(realSeconds);
+}
+
+void FrameLoop::RunPhysics() {
+    // Components created since the last frame start before their first FixedUpdate.
+    scene_.RunPendingStarts();
+    fixedAccumulator_ += Time::deltaTime;
+    const float step = Time::fixedDeltaTime;
+    const float frameDelta = Time::deltaTime;
+    // A little slack keeps float rounding from dropping a step at exact multiples.
+    while (fixedAccumulator_ + 1e-6 >= step) {
+        fixedAccumulator_ -= step;
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = step;
+        scene_.FixedUpdateAll();
+        if (physicsStep) physicsStep(step);
+        Time::inFixedTimeStep = false;
+    }
+    Time::deltaTime = frameDelta;
+}

@@ -1,0 +1,39 @@
+#include "platform/core/Component.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Scene* scene = gameObject_ ? gameObject_->scene() : nullptr;
+    if (!scene || !awoken_ || !gameObject_->activeInHierarchy() || !IsAlive()) return;
+    if (enabled) {
+        scene->AwakeAndEnable(this);
+    } else {
+        scene->DisableComponent(this);
+    }
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    Scene* scene = gameObject_ ? gameObject_->scene() : nullptr;
+    if (!scene || !gameObject_->activeInHierarchy() || !IsAlive()) {
+        spdlog::warn("sequence not started: object \"{}\" is inactive", gameObject_ ? gameObject_->name : "?");
+        return {};
+    }
+    return scene->sequences().Start(this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceHandle handle) {
+    if (Scene* scene = gameObject_ ? gameObject_->scene() : nullptr) scene->sequences().Stop(handle);
+}
+
+void Component::StopAllSequences() {
+    if (Scene* scene = gameObject_ ? gameObject_->scene() : nullptr) scene->sequences().StopOwnedBy(this);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The base of every behaviour attached to a game object. The engine calls the
+// virtual callbacks in a fixed order: Awake and OnEnable when the object first
+// becomes active (inside Instantiate), Start once before the first Update or
+// FixedUpdate, then FixedUpdate per physics step, Update and LateUpdate per
+// frame, OnDisable/OnDestroy at deactivation and at the end of the destroying frame.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/sequence/Sequence.h"
+
+class GameObject;
+class Transform;
+class Collider;
+struct ComponentType;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Starts a timed sequence owned by this component; its first step runs now.
+    /// It ends when this component's object is destroyed or deactivated.
+    /// Refused, with a log line, while the object is inactive.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+    void StopAllSequences();
+
+    /// The registered type (name and designer fields), or null for unregistered types.
+    const ComponentType* type() const { return type_; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend struct ComponentType;
+
+    GameObject* gameObject_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enableCalled_ = false;
+    bool destroyQueued_ = false;
+    int32_t registryIndex_ = -1;
+};

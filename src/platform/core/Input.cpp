@@ -1,0 +1,24 @@
+#include "platform/core/Input.h"
+
+void Input::BeginFrame() {
+    down_ = false;
+    up_ = false;
+    for (const PointerEvent& e : queued_) {
+        position_ = e.position;
+        if (e.action == PointerAction::Down) {
+            down_ = !held_ || down_;
+            held_ = true;
+        } else if (e.action == PointerAction::Up && held_) {
+            up_ = true;
+            held_ = false;
+        }
+    }
+    queued_.clear();
+}
+
+void Input::Reset() {
+    down_ = held_ = up_ = false;
+    position_ = Vector2(0.0f);
+    queued_.clear();
+    pointerOverUI = false;
+}

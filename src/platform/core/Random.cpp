@@ -1,0 +1,36 @@
+#include "platform/core/Random.h"
+
+#include <random>
+
+namespace {
+
+std::mt19937& Engine() {
+    static std::mt19937 engine(5489u);
+    return engine;
+}
+
+// 24 random bits as a float in [0, 1).
+float Unit() { return static_cast<float>(Engine()() >> 8) * (1.0f / 16777216.0f); }
+
+}  // namespace
+
+void Random::InitState(uint32_t seed) { Engine().seed(seed); }
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    return static_cast<int>(min + static_cast<int64_t>(Engine()() % span));
+}
+
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
+
+float Random::value() { return static_cast<float>(Engine()() >> 8) * (1.0f / 16777215.0f); }
+
+Vector2 Random::insideUnitCircle() {
+    while (true) {
+        Vector2 p{Unit() * 2.0f - 1.0f, Unit() * 2.0f - 1.0f};
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}

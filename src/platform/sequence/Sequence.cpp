@@ -1,0 +1,79 @@
+#include "platform/sequence/Sequence.h"
+
+#include <exception>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Time.h"
+#include "platform/sequence/SequenceRunner.h"
+
+void Sequence::promise_type::unhandled_exception() {
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& e) {
+        spdlog::error("timed sequence ended by an exception: {}", e.what());
+    } catch (...) {
+        spdlog::error("timed sequence ended by an unknown exception");
+    }
+}
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+}
+
+Sequence::~Sequence() {
+    if (handle_) handle_.destroy();
+}
+
+bool Sequence::await_suspend(Handle parent) {
+    SequenceRunner* runner = parent.promise().runner;
+    SequenceHandle child = runner->Start(parent.promise().owner, std::move(*this));
+    if (!runner->IsRunning(child)) return false;
+    JoinAwaiter{child.id}.await_suspend(parent);
+    return true;
+}
+
+void SequenceAwaiter::await_suspend(Sequence::Handle h) {
+    wait.fromFrame = Time::frameCount;
+    h.promise().wait = std::move(wait);
+}
+
+bool JoinAwaiter::await_suspend(Sequence::Handle h) {
+    if (!h.promise().runner->IsRunning(SequenceHandle{id})) return false;
+    SequenceWait& wait = h.promise().wait;
+    wait = SequenceWait{};
+    wait.kind = SequenceWait::Kind::Join;
+    wait.fromFrame = Time::frameCount;
+    wait.joinId = id;
+    return true;
+}
+
+namespace {
+
+SequenceAwaiter TimedWait(SequenceWait::Kind kind, double until) {
+    SequenceAwaiter awaiter;
+    awaiter.wait.kind = kind;
+    awaiter.wait.until = until;
+    return awaiter;
+}
+
+}  // namespace
+
+SequenceAwaiter NextFrame() { return TimedWait(SequenceWait::Kind::Frame, 0.0); }
+
+SequenceAwaiter WaitSeconds(float seconds) { return TimedWait(SequenceWait::Kind::Scaled, Time::time + seconds); }
+
+SequenceAwaiter WaitRealSeconds(float seconds) {
+    return TimedWait(SequenceWait::Kind::Real, Time::unscaledTime + seconds);
+}
+
+WaitUntilAwaiter WaitUntil(std::function<bool()> predicate) {
+    WaitUntilAwaiter awaiter;
+    awaiter.wait.kind = SequenceWait::Kind::Until;
+    awaiter.wait.predicate = std::move(predicate);
+    return awaiter;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Keeps the running sequences of one scene and resumes them once per frame.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/sequence/Sequence.h"
+
+class SequenceRunner {
+public:
+    SequenceRunner() = default;
+    SequenceRunner(const SequenceRunner&) = delete;
+    SequenceRunner& operator=(const SequenceRunner&) = delete;
+    ~SequenceRunner();
+
+    /// Starts `sequence` owned by `owner` and runs its first step now.
+    SequenceHandle Start(Component* owner, Sequence sequence);
+    void Stop(SequenceHandle handle);
+    void StopOwnedBy(const Component* owner);
+    bool IsRunning(SequenceHandle handle) const;
+    /// Resumes each sequence whose wait is over; called once per frame.
+    void ResumeAll();
+    size_t runningCount() const;
+
+private:
+    struct Entry {
+        Sequence::Handle handle;
+        Ref<Component> owner;
+        uint64_t id = 0;
+        bool stopped = false;
+        bool running = false;
+    };
+    bool WaitIsOver(Entry& entry) const;
+    void Step(Entry& entry);
+    void FreeStopped();
+    Entry* FindEntry(uint64_t id) const;
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<uint64_t, Entry*> byId_;
+    uint64_t nextId_ = 1;
+    int depth_ = 0;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// Tweens: a value moved from where it is to a target over a duration along an
+// easing curve, in scaled time. Each tween is bound to a target object and is
+// killed silently when that object is destroyed. A new tween of a property does
+// not stop an earlier one; the later-created one writes last each frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/tween/Ease.h"
+
+class Object;
+class Transform;
+class TweenEngine;
+
+namespace tween_detail {
+struct Record;
+}
+
+/// A handle to a running tween, for chaining settings right after creation.
+/// Every call is safe on a tween that has already ended.
+class Tween {
+public:
+    Tween() = default;
+    explicit Tween(std::weak_ptr<tween_detail::Record> record) : record_(std::move(record)) {}
+
+    Tween& SetEase(Ease ease);
+    Tween& SetDelay(float seconds);
+    /// Runs in real time, ignoring timeScale.
+    Tween& SetUpdateUnscaled(bool unscaled = true);
+    Tween& OnComplete(std::function<void()> callback);
+    /// Ends the tween now; with `complete` it jumps to the end and calls its completion.
+    void Kill(bool complete = false);
+    bool IsActive() const;
+
+private:
+    std::weak_ptr<tween_detail::Record> record_;
+};
+
+class TweenEngine {
+public:
+    TweenEngine();
+    ~TweenEngine();
+    TweenEngine(const TweenEngine&) = delete;
+    TweenEngine& operator=(const TweenEngine&) = delete;
+
+    /// A float tween through a setter; `from` is read when the tween starts running.
+    /// `target` is the object whose destruction kills it (may be null: lives until done).
+    Tween To(const Object* target, std::function<float()> getFrom, std::function<void(float)> set, float to,
+             float duration);
+    Tween To(const Object* target, std::function<Vector3()> getFrom, std::function<void(const Vector3&)> set,
+             const Vector3& to, float duration);
+    /// Rotation tweens turn the shortest way (quaternion slerp).
+    Tween To(const Object* target, std::function<Quaternion()> getFrom,
+             std::function<void(const Quaternion&)> set, const Quaternion& to, float duration);
+
+    /// Advances every tween by the frame's scaled (or real) time; called once per frame.
+    void Advance(float scaledDelta, float unscaledDelta);
+    /// Kills the tweens bound to `target`.
+    void KillTweensOf(const Object* target, bool complete = false);
+    void KillAll();
+    size_t activeCount() const;
+
+private:
+    Tween Add(std::shared_ptr<tween_detail::Record> record);
+    std::vector<std::shared_ptr<tween_detail::Record>> records_;
+};
+
+// Transform tweens on the current scene's engine, DOTween style.
+Tween DOMove(Transform* t, const Vector3& to, float duration);
+Tween DOLocalMove(Transform* t, const Vector3& to, float duration);
+Tween DOMoveX(Transform* t, float to, float duration);
+Tween DOMoveY(Transform* t, float to, float duration);
+Tween DOMoveZ(Transform* t, float to, float duration);
+Tween DOLocalMoveX(Transform* t, float to, float duration);
+Tween DOLocalMoveY(Transform* t, float to, float duration);
+Tween DOLocalMoveZ(Transform* t, float to, float duration);
+/// Euler angles in degrees; the rotation turns the shortest way.
+Tween DORotate(Transform* t, const Vector3& eulerTo, float duration);
+Tween DOLocalRotate(Transform* t, const Vector3& eulerTo, float duration);
+Tween DORotateQuaternion(Transform* t, const Quaternion& to, float duration);
+Tween DOLocalRotateQuaternion(Transform* t, const Quaternion& to, float duration);
+Tween DOScale(Transform* t, const Vector3& to, float duration);
+Tween DOScale(Transform* t, float to, float duration);
+/// Any float through a getter and setter, bound to `target`'s life.
+Tween DOFloat(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
+              float duration);
+void DOKill(const Object* target, bool complete = false);
