@@ -6,6 +6,7 @@
 
 void FrameLoop::Frame(float realSeconds) {
     Input::BeginFrame();
+    if (routeInput) routeInput();
     Time::BeginFrame(realSeconds);
     RunPhysics();
     scene_.RunPendingStarts();

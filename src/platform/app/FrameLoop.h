@@ -1,6 +1,6 @@
 #pragma once
 // One engine frame, always in this order:
-//  1. input events queued since the last frame are applied
+//  1. input events queued since the last frame are applied and routed to the UI
 //  2. frame time is sampled (real time clamped, scaled by timeScale)
 //  3. physics steps while the scaled-time accumulator holds one:
 //     FixedUpdate on all, then the physics step with its trigger contacts
@@ -25,6 +25,8 @@ public:
     /// Runs `count` frames of `realSeconds` each.
     void Frames(int count, float realSeconds);
 
+    /// Right after input is applied: the UI routes the pointer before the game reads it.
+    std::function<void()> routeInput;
     /// One physics step of the given length (steps bodies, then reports triggers).
     std::function<void(float)> physicsStep;
     /// Draws the frame (3D, then UI) and presents it.

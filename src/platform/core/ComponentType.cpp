@@ -21,7 +21,14 @@ Tables& Registry() {
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
     for (const auto& f : fields) {
-        if (f.name == fieldName) return &f;
+        if (f.name == fieldName && !f.isMethod()) return &f;
+    }
+    return nullptr;
+}
+
+const FieldInfo* ComponentType::FindMethod(std::string_view methodName) const {
+    for (const auto& f : fields) {
+        if (f.name == methodName && f.isMethod()) return &f;
     }
     return nullptr;
 }
@@ -33,7 +40,9 @@ std::unique_ptr<Component> ComponentType::Create() const {
 }
 
 void ComponentType::CopyFields(Component& dst, const Component& src, const CloneMap& map) const {
-    for (const auto& f : fields) f.copy(dst, src, map);
+    for (const auto& f : fields) {
+        if (f.copy) f.copy(dst, src, map);
+    }
 }
 
 const ComponentType& ComponentRegistry::Add(ComponentType type) {

@@ -18,11 +18,25 @@ class Component;
 class CloneMap;
 class FieldReader;
 
+/// One entry of a component's table: a designer field (read + copy) or an
+/// operation that buttons in templates can call by name (invoke).
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
     std::function<void(Component& dst, const Component& src, const CloneMap&)> copy;
+    std::function<void(Component&)> invoke;
+
+    bool isMethod() const { return static_cast<bool>(invoke); }
 };
+
+/// An operation without arguments that a template's button may call: Method("SetPlayButton", &UIMainMenu::SetPlayButton).
+template <class C>
+FieldInfo Method(std::string name, void (C::*method)()) {
+    FieldInfo info;
+    info.name = std::move(name);
+    info.invoke = [method](Component& c) { (static_cast<C&>(c).*method)(); };
+    return info;
+}
 
 struct ComponentType {
     std::string name;
@@ -30,7 +44,10 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
 
+    /// The designer field called `fieldName` (operations are not fields), or null.
     const FieldInfo* FindField(std::string_view fieldName) const;
+    /// The operation called `methodName`, or null.
+    const FieldInfo* FindMethod(std::string_view methodName) const;
     /// A new component of this type, tagged with it.
     std::unique_ptr<Component> Create() const;
     void CopyFields(Component& dst, const Component& src, const CloneMap& map) const;

@@ -76,13 +76,15 @@ template <class C, class M>
 auto Field(std::string name, M C::*member) {
     using Owner = std::conditional_t<std::is_base_of_v<Component, C>, Component, C>;
     using Info = std::conditional_t<std::is_same_v<Owner, Component>, FieldInfo, BasicField<C>>;
-    return Info{std::move(name),
-                [member](Owner& o, const nlohmann::json& j, FieldReader& r) {
-                    FieldTraits<M>::Read(j, static_cast<C&>(o).*member, r);
-                },
-                [member](Owner& d, const Owner& s, const CloneMap& m) {
-                    FieldTraits<M>::Copy(static_cast<C&>(d).*member, static_cast<const C&>(s).*member, m);
-                }};
+    Info info;
+    info.name = std::move(name);
+    info.read = [member](Owner& o, const nlohmann::json& j, FieldReader& r) {
+        FieldTraits<M>::Read(j, static_cast<C&>(o).*member, r);
+    };
+    info.copy = [member](Owner& d, const Owner& s, const CloneMap& m) {
+        FieldTraits<M>::Copy(static_cast<C&>(d).*member, static_cast<const C&>(s).*member, m);
+    };
+    return info;
 }
 
 namespace field_detail {
