@@ -1,0 +1,43 @@
+#pragma once
+// The game's command line. Unknown flags and bad values are one-line errors
+// (exit code 2); --help lists every flag.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Size2 {
+    int width = 0;
+    int height = 0;
+};
+
+struct AppOptions {
+    bool headless = false;
+    bool noRender = false;
+    bool autoplay = false;
+    int levels = 1;
+    std::optional<double> seconds;
+    std::optional<uint32_t> seed;
+    std::optional<double> fixedDt;
+    Size2 window{720, 1280};
+    std::optional<Size2> screen;
+    bool fullscreen = false;
+    bool vsync = false;
+    std::string prefsDir;
+    std::string inputFile;
+    std::string screenshot;
+    std::optional<double> screenshotAt;
+    std::string ads = "finish";
+    int quality = -1;
+    std::string scene = "game";
+};
+
+struct ParseResult {
+    /// Set when the program should stop now with this exit code (help shown, or an error).
+    std::optional<int> exitCode;
+    /// The one-line error or the help text to print.
+    std::string message;
+};
+
+/// Parses argv into `options`.
+ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options);

@@ -1,0 +1,78 @@
+#include "platform/app/ScriptedInput.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+bool ReadAction(const std::string& type, PointerAction& action) {
+    if (type == "down") {
+        action = PointerAction::Down;
+    } else if (type == "move") {
+        action = PointerAction::Move;
+    } else if (type == "up") {
+        action = PointerAction::Up;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ScriptedInput::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+bool ScriptedInput::Parse(const std::string& text, const std::string& source, std::string& error) {
+    events_.clear();
+    next_ = 0;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = source + ": not valid JSON";
+        return false;
+    }
+    if (!doc.is_array()) {
+        error = source + ": expected a list of pointer events";
+        return false;
+    }
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const auto& e = doc[i];
+        const std::string where = source + ": /" + std::to_string(i);
+        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || !e.contains("type") ||
+            !e["type"].is_string() || !e.contains("x") || !e["x"].is_number() || !e.contains("y") ||
+            !e["y"].is_number()) {
+            error = where + ": expected {\"t\": seconds, \"type\": \"down|move|up\", \"x\": px, \"y\": px}";
+            return false;
+        }
+        TimedEvent timed;
+        timed.time = e["t"].get<double>();
+        if (!(timed.time >= 0.0 && timed.time < 1.0e7)) {
+            error = where + "/t: time out of range";
+            return false;
+        }
+        if (!ReadAction(e["type"].get<std::string>(), timed.event.action)) {
+            error = where + "/type: expected \"down\", \"move\" or \"up\"";
+            return false;
+        }
+        timed.event.position = {e["x"].get<float>(), e["y"].get<float>()};
+        events_.push_back(timed);
+    }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.time < b.time; });
+    return true;
+}
+
+void ScriptedInput::FeedUntil(double now) {
+    while (next_ < events_.size() && events_[next_].time <= now) Input::Feed(events_[next_++].event);
+}
