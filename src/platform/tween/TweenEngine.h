@@ -67,7 +67,12 @@ public:
 
 private:
     Tween Add(std::shared_ptr<tween_detail::Record> record);
+    void RemoveEnded();
+
+    // In creation order, so that the later tween of a property writes last.
     std::vector<std::shared_ptr<tween_detail::Record>> records_;
+    size_t endedCount_ = 0;
+    bool advancing_ = false;
 };
 
 // Transform tweens on the current scene's engine, DOTween style.
