@@ -17,9 +17,10 @@ float Unit() { return static_cast<float>(Engine()() >> 8) * (1.0f / 16777216.0f)
 void Random::InitState(uint32_t seed) { Engine().seed(seed); }
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
-    return static_cast<int>(min + static_cast<int64_t>(Engine()() % span));
+    if (max == min) return min;
+    const int64_t span = static_cast<int64_t>(max) - min;
+    const auto draw = static_cast<int64_t>(Engine()() % static_cast<uint64_t>(span < 0 ? -span : span));
+    return static_cast<int>(span > 0 ? min + draw : min - draw);
 }
 
 float Random::Range(float min, float max) {

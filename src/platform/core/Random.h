@@ -9,7 +9,8 @@
 class Random {
 public:
     static void InitState(uint32_t seed);
-    /// An integer in [min, max); min itself when the range is empty.
+    /// An integer from min (included) toward max (excluded); a reversed range
+    /// counts down, so Range(0, -150) gives -149..0. min itself when empty.
     static int Range(int min, int max);
     /// A float in [min, max].
     static float Range(float min, float max);
