@@ -1,0 +1,63 @@
+#pragma once
+// Bitmap font for UI and 3D text: the glyphs of one TrueType face are rasterised once
+// at a large size into a single-channel coverage atlas (mipmapped, so smaller text stays
+// smooth), and Layout() turns UTF-8 into textured quads at any pixel size.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+class Font {
+public:
+    /// DejaVu Sans Bold (/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf), loaded on first use;
+    /// needs a current GL context for Texture().
+    static Font* Default();
+    /// Loads a TrueType file; null (and `error` set to one line naming the file) on failure.
+    static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
+    ~Font();
+
+    /// One glyph's quad: p0 bottom-left, p1 top-right; uv0 is the atlas coordinate at p0, uv1 at p1.
+    struct GlyphQuad {
+        Vector2 p0, p1;
+        Vector2 uv0, uv1;
+    };
+    /// Lays out UTF-8 text ('\n' breaks lines) at pixel size `size` (the em size, as a CSS font-size).
+    /// Positions are in pixels, y up, origin at the left end of the first baseline; later lines go
+    /// down by LineHeight(size). `extent` gets the block's width (widest line's advance) and height
+    /// (Ascent of the first line to the descent of the last). Characters the face lacks show as '?'.
+    std::vector<GlyphQuad> Layout(std::string_view utf8, float size, Vector2* extent = nullptr) const;
+    /// Baseline-to-baseline distance at `size`.
+    float LineHeight(float size) const;
+    /// Height above the baseline of the tallest glyphs at `size`.
+    float Ascent(float size) const;
+    /// Depth below the baseline at `size` (positive).
+    float Descent(float size) const;
+    /// GL texture (single-channel coverage atlas, sampled .r), created lazily in the current
+    /// context and created again after the GL context is replaced.
+    unsigned int Texture() const;
+
+private:
+    struct Glyph {
+        float x0, y0, x1, y1;  // quad relative to the pen at the baked size, y up
+        float u0, v0, u1, v1;  // atlas coordinates of (x0, y0) and (x1, y1)
+        float advance;         // at the baked size
+    };
+
+    Font() = default;
+    const Glyph& GlyphFor(uint32_t codepoint) const;
+    float Kerning(uint32_t left, uint32_t right) const;
+
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, float> kerning_;  // (left << 32 | right) -> baked-size pixels
+    std::vector<uint8_t> atlas_;
+    int atlasSize_ = 0;
+    float bakedSize_ = 0.0f;
+    float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;  // at the baked size
+    mutable unsigned int texture_ = 0;
+    mutable unsigned int textureGeneration_ = 0;
+};
