@@ -1,5 +1,6 @@
 #include "platform/core/FieldTraits.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace field_detail {
@@ -21,6 +22,32 @@ std::vector<float> ReadFloats(const nlohmann::json& j, size_t count, const char*
             e.path = "/" + std::to_string(i) + e.path;
             throw;
         }
+    }
+    return out;
+}
+
+double FloatForJson(float f) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, f);
+    double shortest = 0.0;
+    std::from_chars(text, written.ptr, shortest);
+    return static_cast<float>(shortest) == f ? shortest : static_cast<double>(f);
+}
+
+nlohmann::ordered_json FloatsForJson(std::initializer_list<float> values) {
+    auto out = nlohmann::ordered_json::array();
+    for (float v : values)
+        out.push_back(FloatForJson(v));
+    return out;
+}
+
+std::string QuotedList(const std::vector<std::string_view>& names) {
+    std::string out;
+    for (const auto& name : names) {
+        if (!out.empty()) out += ", ";
+        out += '"';
+        out += name;
+        out += '"';
     }
     return out;
 }
