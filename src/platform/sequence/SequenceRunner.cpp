@@ -91,8 +91,24 @@ void SequenceRunner::Step(Entry& entry) {
     entry.running = true;
     entry.handle.resume();
     entry.running = false;
-    if (entry.handle.done()) entry.stopped = true;
+    if (entry.handle.done()) {
+        entry.stopped = true;
+        ResumeJoinersOf(entry.id);
+    }
     --depth_;
+}
+
+void SequenceRunner::ResumeJoinersOf(uint64_t id) {
+    // A sequence waiting for the one that just ended goes on in the same frame, so that
+    // awaiting a nested sequence takes exactly as long as that sequence.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (e.stopped || e.running) continue;
+        const SequenceWait& wait = e.handle.promise().wait;
+        if (wait.kind != SequenceWait::Kind::Join || wait.joinId != id) continue;
+        const Component* owner = e.owner.Get();
+        if (owner && owner->gameObject()->activeInHierarchy() && WaitIsOver(e)) Step(e);
+    }
 }
 
 void SequenceRunner::FreeStopped() {

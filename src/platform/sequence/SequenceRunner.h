@@ -34,6 +34,7 @@ private:
     };
     bool WaitIsOver(Entry& entry) const;
     void Step(Entry& entry);
+    void ResumeJoinersOf(uint64_t id);
     void FreeStopped();
     Entry* FindEntry(uint64_t id) const;
 
