@@ -1,0 +1,168 @@
+#include "platform/data/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <system_error>
+
+namespace {
+
+std::string Describe(const char* action, const std::filesystem::path& path, int err) {
+    return std::string(action) + " " + path.string() + ": " + std::system_category().message(err);
+}
+
+int Inject(const AtomicFile::WriteFault& fault, AtomicFile::WriteStage stage,
+           const std::filesystem::path& file) {
+    return fault ? fault(stage, file) : 0;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // A zero-byte write on a regular file only happens when the device is out of room.
+        if (written == 0) return ENOSPC;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    std::filesystem::path dir = path.parent_path();
+    return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+}  // namespace
+
+int AtomicFile::SyncDir(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; the rename is as durable as they make it.
+    return err == EINVAL ? 0 : err;
+}
+
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                       const WriteFault& fault) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+
+    int err = Inject(fault, WriteStage::Create, temp);
+    const int fd = err ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!err && fd < 0) err = errno;
+    if (err) {
+        error = Describe("cannot create", temp, err);
+        return false;
+    }
+
+    const char* action = "cannot write";
+    const std::filesystem::path* failed = &temp;
+    err = Inject(fault, WriteStage::Write, temp);
+    if (!err) err = WriteAll(fd, bytes);
+    if (!err) {
+        action = "cannot sync";
+        err = Inject(fault, WriteStage::Sync, temp);
+        if (!err && ::fsync(fd) != 0) err = errno;
+    }
+    // close() can report a deferred write error (network and some flash file systems).
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err) {
+        action = "cannot replace";
+        failed = &path;
+        err = Inject(fault, WriteStage::Rename, path);
+        if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    }
+    if (err) {
+        ::unlink(temp.c_str());
+        error = Describe(action, *failed, err);
+        return false;
+    }
+
+    err = Inject(fault, WriteStage::SyncDir, path);
+    if (!err) err = SyncDir(FolderOf(path));
+    if (err) {
+        error = Describe("cannot sync the folder of", path, err);
+        return false;
+    }
+    return true;
+}
+
+AtomicFile::ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
+                                        std::string& out, std::string& error) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return ReadStatus::Missing;
+        error = Describe("cannot open", path, err);
+        return ReadStatus::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path.string() + " is not a regular file";
+        return ReadStatus::Failed;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return ReadStatus::TooLarge;
+    }
+
+    // Read to the cap rather than trusting st_size, in case the file grows while it is read.
+    out.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == out.size()) {
+            if (out.size() > maxBytes) break;
+            out.resize(std::min(maxBytes + 1, out.size() + 4096));
+        }
+        const ssize_t got = ::read(fd, out.data() + filled, out.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            out.clear();
+            error = Describe("cannot read", path, err);
+            return ReadStatus::Failed;
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    out.resize(filled);
+    if (filled > maxBytes) {
+        out.clear();
+        error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return ReadStatus::TooLarge;
+    }
+    return ReadStatus::Ok;
+}
+
+std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& path,
+                                                           std::string& error) {
+    const std::string base = path.string() + ".damaged-" + std::to_string(std::time(nullptr));
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::filesystem::path aside = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0) continue;
+        if (::rename(path.c_str(), aside.c_str()) != 0) {
+            error = Describe("cannot move aside", path, errno);
+            return std::nullopt;
+        }
+        SyncDir(FolderOf(path));
+        return aside;
+    }
+    error = "cannot move aside " + path.string() + ": too many damaged copies already";
+    return std::nullopt;
+}

@@ -1,0 +1,480 @@
+#include "platform/data/PrefsStore.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+using PrefsValue = std::variant<int, std::int64_t, std::string>;
+
+// The file is object > data > section > value; anything deeper is not ours, and refusing it before
+// parsing keeps the recursive dump used for the checksum within a small stack.
+constexpr int kMaxNesting = 3;
+
+std::string Checksum(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
+    return hex;
+}
+
+// Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF): the JSON writer throws
+// on anything else, and the reader would refuse it.
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length;
+        std::uint32_t codePoint;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF) return false;
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;
+        i += length;
+    }
+    return true;
+}
+
+bool NestingWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+template <class T>
+std::optional<T> IntegerIn(const Json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return std::nullopt;
+        return static_cast<T>(number);
+    }
+    const auto number = value.get<std::int64_t>();
+    if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) return std::nullopt;
+    return static_cast<T>(number);
+}
+
+// What one saved file turned out to hold.
+struct PrefsFileState {
+    enum class Kind { Missing, Good, Damaged };
+    Kind kind = Kind::Missing;
+    std::string bytes;
+    std::map<std::string, PrefsValue, std::less<>> values;
+    /// Keys whose value could not be used (out of range, wrong kind, too long): reported, not loaded.
+    std::vector<std::string> dropped;
+    std::string reason;
+};
+
+// Fills state.values from a parsed file; an empty result means the file is good.
+std::string ReadValues(const Json& doc, PrefsFileState& state) {
+    if (!doc.is_object()) return "not a JSON object";
+    const auto format = doc.find("format");
+    if (format == doc.end() || !format->is_number_integer() || *format != Prefs::kFormat) {
+        return "unknown format";
+    }
+    const auto checksum = doc.find("checksum");
+    const auto data = doc.find("data");
+    if (checksum == doc.end() || !checksum->is_string() || data == doc.end() || !data->is_object()) {
+        return "incomplete";
+    }
+    if (checksum->get_ref<const std::string&>() != Checksum(data->dump())) return "checksum mismatch";
+
+    std::set<std::string, std::less<>> seen;
+    std::set<std::string, std::less<>> ambiguous;
+    for (const auto& [section, entries] : data->items()) {
+        if (!entries.is_object() || (section != "ints" && section != "int64s" && section != "strings")) {
+            return "unknown section " + section;
+        }
+        for (const auto& [key, value] : entries.items()) {
+            // A key in two sections is ambiguous: neither value is trusted.
+            if (!seen.insert(key).second) {
+                ambiguous.insert(key);
+                continue;
+            }
+            std::optional<PrefsValue> loaded;
+            if (key.size() > Prefs::kMaxKeyBytes) {
+                // Longer than this store ever writes.
+            } else if (section == "ints") {
+                if (auto number = IntegerIn<int>(value)) loaded.emplace(std::in_place_index<0>, *number);
+            } else if (section == "int64s") {
+                if (auto number = IntegerIn<std::int64_t>(value))
+                    loaded.emplace(std::in_place_index<1>, *number);
+            } else if (value.is_string() &&
+                       value.get_ref<const std::string&>().size() <= Prefs::kMaxTextBytes) {
+                loaded.emplace(std::in_place_index<2>, value.get<std::string>());
+            }
+            if (loaded) {
+                state.values.emplace(key, std::move(*loaded));
+            } else {
+                state.dropped.push_back(key);
+            }
+        }
+    }
+    for (const std::string& key : ambiguous) {
+        if (state.values.erase(key) > 0) state.dropped.push_back(key);
+    }
+    return {};
+}
+
+PrefsFileState LoadFile(const std::filesystem::path& path) {
+    PrefsFileState state;
+    std::string error;
+    switch (AtomicFile::Read(path, Prefs::kMaxFileBytes, state.bytes, error)) {
+        case AtomicFile::ReadStatus::Missing:
+            return state;
+        case AtomicFile::ReadStatus::TooLarge:
+        case AtomicFile::ReadStatus::Failed:
+            state.kind = PrefsFileState::Kind::Damaged;
+            state.reason = error;
+            return state;
+        case AtomicFile::ReadStatus::Ok:
+            break;
+    }
+    state.kind = PrefsFileState::Kind::Damaged;
+    if (state.bytes.empty()) {
+        state.reason = "empty";
+        return state;
+    }
+    if (!NestingWithin(state.bytes, kMaxNesting)) {
+        state.reason = "nested too deeply";
+        return state;
+    }
+    try {
+        const Json doc = Json::parse(state.bytes, nullptr, /*allow_exceptions=*/false);
+        state.reason = doc.is_discarded() ? "not valid JSON" : ReadValues(doc, state);
+    } catch (const Json::exception& e) {
+        state.reason = e.what();
+    }
+    if (state.reason.empty()) {
+        state.kind = PrefsFileState::Kind::Good;
+    } else {
+        state.values.clear();
+        state.dropped.clear();
+    }
+    return state;
+}
+
+std::string JoinKeys(const std::vector<std::string>& keys) {
+    std::string joined;
+    constexpr std::size_t kListed = 3;
+    for (std::size_t i = 0; i < keys.size() && i < kListed; ++i) {
+        if (i > 0) joined += ", ";
+        joined += keys[i].size() > 40 ? keys[i].substr(0, 40) + "..." : keys[i];
+    }
+    if (keys.size() > kListed) joined += ", ...";
+    return joined;
+}
+
+}  // namespace
+
+std::filesystem::path Prefs::BackupPath() const {
+    std::filesystem::path path = FilePath();
+    path += kBackupSuffix;
+    return path;
+}
+
+void Prefs::Open(const std::filesystem::path& dir) {
+    if (!dir_.empty() && dirty_) Save();
+    dir_ = dir;
+    values_.clear();
+    mainBytes_.reset();
+    dirty_ = false;
+    retryWait_ = 0;
+    backupWarned_ = false;
+    loadWarning_.clear();
+    saveError_.clear();
+    if (dir_.empty()) {
+        FailSave("no folder for saved data");
+        return;
+    }
+
+    std::error_code ignored;
+    std::filesystem::create_directories(dir_, ignored);
+    // Left by a save that was cut short; the file it was replacing is still whole.
+    for (const std::filesystem::path& target : {FilePath(), BackupPath()}) {
+        std::filesystem::path temp = target;
+        temp += ".tmp";
+        std::filesystem::remove(temp, ignored);
+    }
+
+    using Kind = PrefsFileState::Kind;
+    std::vector<std::string> problems;
+    std::vector<std::string> kept;
+    auto noteDamage = [&](const std::filesystem::path& path, const PrefsFileState& state) {
+        problems.push_back(path.filename().string() + ": " + state.reason);
+        std::string error;
+        if (auto aside = AtomicFile::MoveAside(path, error)) {
+            kept.push_back(aside->filename().string());
+        } else {
+            problems.push_back(error);
+        }
+    };
+
+    PrefsFileState main = LoadFile(FilePath());
+    PrefsFileState backup;
+    const PrefsFileState* used = nullptr;
+    if (main.kind == Kind::Good) {
+        used = &main;
+        mainBytes_ = main.bytes;
+    } else {
+        if (main.kind == Kind::Damaged) noteDamage(FilePath(), main);
+        backup = LoadFile(BackupPath());
+        if (backup.kind == Kind::Good) {
+            used = &backup;
+            if (main.kind == Kind::Missing)
+                spdlog::info("saved data restored from {}", BackupPath().string());
+        } else if (backup.kind == Kind::Damaged) {
+            noteDamage(BackupPath(), backup);
+        }
+    }
+
+    std::string warning;
+    if (!problems.empty()) {
+        warning = "saved data in " + dir_.string() + " was damaged (";
+        for (std::size_t i = 0; i < problems.size(); ++i)
+            warning += (i ? "; " : "") + problems[i];
+        warning += used ? "), restored the backup" : "), starting with no saved data";
+        if (!kept.empty()) {
+            warning += "; damaged files kept as ";
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                warning += (i ? ", " : "") + kept[i];
+        }
+    }
+    if (used && !used->dropped.empty()) {
+        warning += warning.empty() ? "saved data in " + dir_.string() + ": " : "; ";
+        warning += "ignored " + std::to_string(used->dropped.size()) + " unreadable value(s) (" +
+                   JoinKeys(used->dropped) + ")";
+    }
+    if (used) values_ = used->values;
+    if (!warning.empty()) {
+        loadWarning_ = warning;
+        spdlog::warn("{}", loadWarning_);
+    }
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::int64_t Prefs::GetInt64(std::string_view key, std::int64_t defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const int* value = std::get_if<int>(&it->second)) return *value;
+    const std::int64_t* value = std::get_if<std::int64_t>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    const std::string* value = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool Prefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+bool Prefs::SetInt(std::string_view key, int value) {
+    return Put(key, Value(std::in_place_index<0>, value));
+}
+
+bool Prefs::SetInt64(std::string_view key, std::int64_t value) {
+    return Put(key, Value(std::in_place_index<1>, value));
+}
+
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+    if (value.size() > kMaxTextBytes || !IsUtf8(value)) {
+        spdlog::error("saved data: refused text of {} bytes for '{}' (over {} bytes or not UTF-8)",
+                      value.size(), IsUtf8(key) ? key : "?", kMaxTextBytes);
+        return false;
+    }
+    return Put(key, Value(std::in_place_index<2>, std::string(value)));
+}
+
+bool Prefs::Put(std::string_view key, Value value) {
+    if (key.size() > kMaxKeyBytes || !IsUtf8(key)) {
+        spdlog::error("saved data: refused a key of {} bytes (over {} bytes or not UTF-8)", key.size(),
+                      kMaxKeyBytes);
+        return false;
+    }
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (it->second == value) return true;
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+    Changed();
+    return true;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    Changed();
+}
+
+void Prefs::DeleteAll() {
+    if (values_.empty()) return;
+    values_.clear();
+    Changed();
+}
+
+void Prefs::Changed() {
+    dirty_ = true;
+}
+
+bool Prefs::Save() {
+    if (dir_.empty()) {
+        FailSave("no folder for saved data");
+        return false;
+    }
+    std::string bytes;
+    try {
+        Json data = {{"ints", Json::object()}, {"int64s", Json::object()}, {"strings", Json::object()}};
+        for (const auto& [key, value] : values_) {
+            switch (value.index()) {
+                case 0:
+                    data["ints"][key] = std::get<0>(value);
+                    break;
+                case 1:
+                    data["int64s"][key] = std::get<1>(value);
+                    break;
+                default:
+                    data["strings"][key] = std::get<2>(value);
+                    break;
+            }
+        }
+        // Keys come out sorted, so this dump is the same text the reader's dump of the parsed data gives.
+        const std::string dataText = data.dump();
+        bytes = R"({"checksum":")" + Checksum(dataText) + R"(","data":)" + dataText + R"(,"format":)" +
+                std::to_string(kFormat) + "}";
+    } catch (const Json::exception& e) {
+        FailSave(e.what());
+        return false;
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        FailSave("saved data has grown to " + std::to_string(bytes.size()) + " bytes, over the " +
+                 std::to_string(kMaxFileBytes) + " a file may hold");
+        return false;
+    }
+
+    // The backup only ever receives a file known to be good: the one this store last loaded or wrote.
+    // Failing that still leaves an older good backup, so the main file is written regardless.
+    std::string backupError;
+    if (mainBytes_) AtomicFile::Write(BackupPath(), *mainBytes_, backupError, writeFault_);
+    std::string error;
+    if (!AtomicFile::Write(FilePath(), bytes, error, writeFault_)) {
+        FailSave(error);
+        return false;
+    }
+    if (backupError.empty()) {
+        backupWarned_ = false;
+    } else if (!backupWarned_) {
+        backupWarned_ = true;
+        spdlog::warn("saved data: the backup keeps an older copy: {}", backupError);
+    }
+    mainBytes_ = std::move(bytes);
+    dirty_ = false;
+    retryWait_ = 0;
+    if (!saveError_.empty()) {
+        spdlog::info("saved data: saving works again");
+        saveError_.clear();
+    }
+    return true;
+}
+
+void Prefs::FailSave(std::string error) {
+    retryWait_ = kRetryTicks;
+    if (!saveError_.empty()) return;
+    saveError_ = std::move(error);
+    spdlog::error("cannot save player data, keeping it in memory: {}", saveError_);
+}
+
+bool Prefs::FlushNow() {
+    return dirty_ ? Save() : true;
+}
+
+void Prefs::Tick() {
+    if (!dirty_) return;
+    if (retryWait_ > 0) {
+        --retryWait_;
+        return;
+    }
+    Save();
+}
+
+Prefs& PrefsStore::Instance() {
+    static Prefs prefs;
+    return prefs;
+}
+
+void PrefsStore::Open(const std::filesystem::path& dir) {
+    Instance().Open(dir.empty() ? DefaultDir() : dir);
+}
+
+std::filesystem::path PrefsStore::DefaultDir() {
+    // SDL_GetPrefPath works without SDL_Init and creates the folder.
+    char* path = SDL_GetPrefPath("Ringroll Studio", "Ringroll");
+    if (!path) {
+        spdlog::error("no folder for saved data: {}", SDL_GetError());
+        return {};
+    }
+    std::filesystem::path dir(path);
+    SDL_free(path);
+    return dir;
+}

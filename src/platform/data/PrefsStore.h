@@ -1,0 +1,132 @@
+#pragma once
+// The player's saved data (coins, level, skins): values by key, kept in memory and written to one
+// JSON file in the player's data folder. Changes are coalesced into at most one save per frame. A save
+// replaces the file atomically after copying the previous good file to a backup, so neither a crash
+// nor a full disk costs more than the changes since the last save. A damaged file is moved aside, never
+// deleted, and the backup is used instead. Main thread only.
+//
+// File layout: {"format":1,"checksum":"<FNV-1a 64 of data's compact dump, 16 hex digits>",
+//               "data":{"ints":{...},"int64s":{...},"strings":{...}}}
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "platform/data/AtomicFile.h"
+
+/// One folder's saved values. PrefsStore holds the game's; tests make their own.
+class Prefs {
+public:
+    static constexpr std::string_view kFileName = "prefs.json";
+    static constexpr std::string_view kBackupSuffix = ".bak";
+    static constexpr int kFormat = 1;
+    static constexpr std::size_t kMaxKeyBytes = 256;
+    static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
+    /// Frames Tick waits after a failed save before it tries again.
+    static constexpr int kRetryTicks = 120;
+
+    /// Saves pending changes for the folder open so far, then loads `dir`'s values (creating the folder
+    /// if needed), falling back to the backup when the file is damaged.
+    void Open(const std::filesystem::path& dir);
+
+    /// Absent keys, and keys holding another kind of value, read as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// Reads int and int64 keys.
+    std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    /// Set* replace any value of the key. They refuse (false, error logged) keys over kMaxKeyBytes, texts
+    /// over kMaxTextBytes and anything that is not UTF-8, since such a file would not load again.
+    bool SetInt(std::string_view key, int value);
+    bool SetInt64(std::string_view key, std::int64_t value);
+    bool SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    /// Writes the values now; false when that failed (see SaveError). Memory keeps every change either way.
+    bool Save();
+    /// Saves if anything changed (app going to the background, quitting).
+    bool FlushNow();
+    /// Once per frame: saves if anything changed, pausing kRetryTicks frames after a failure.
+    void Tick();
+
+    bool Dirty() const { return dirty_; }
+    /// What the last Open had to tell the player (damaged file, dropped values); empty when all was well.
+    const std::string& LoadWarning() const { return loadWarning_; }
+    /// Why saving fails; empty while saves work.
+    const std::string& SaveError() const { return saveError_; }
+    const std::filesystem::path& Dir() const { return dir_; }
+    std::filesystem::path FilePath() const { return dir_ / kFileName; }
+    std::filesystem::path BackupPath() const;
+
+    /// Tests: makes chosen write steps fail.
+    void SetWriteFault(AtomicFile::WriteFault fault) { writeFault_ = std::move(fault); }
+
+private:
+    using Value = std::variant<int, std::int64_t, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    bool Put(std::string_view key, Value value);
+    void Changed();
+    void FailSave(std::string error);
+
+    std::filesystem::path dir_;
+    Values values_;
+    /// The bytes the main file holds, when it exists and is known good: the next save backs them up.
+    std::optional<std::string> mainBytes_;
+    bool dirty_ = false;
+    int retryWait_ = 0;
+    bool backupWarned_ = false;
+    std::string loadWarning_;
+    std::string saveError_;
+    AtomicFile::WriteFault writeFault_;
+};
+
+/// The game's saved data; every call goes to one process-wide Prefs.
+class PrefsStore {
+public:
+    /// Opens `dir`, or the player's data folder when empty. Call once at start (and for --prefs-dir).
+    static void Open(const std::filesystem::path& dir = {});
+    /// SDL's per-user folder for the game; empty if SDL cannot give one.
+    static std::filesystem::path DefaultDir();
+
+    static int GetInt(std::string_view key, int defaultValue = 0) {
+        return Instance().GetInt(key, defaultValue);
+    }
+    static bool SetInt(std::string_view key, int value) { return Instance().SetInt(key, value); }
+    static std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) {
+        return Instance().GetInt64(key, defaultValue);
+    }
+    static bool SetInt64(std::string_view key, std::int64_t value) { return Instance().SetInt64(key, value); }
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
+        return Instance().GetString(key, defaultValue);
+    }
+    static bool SetString(std::string_view key, std::string_view value) {
+        return Instance().SetString(key, value);
+    }
+    static bool HasKey(std::string_view key) { return Instance().HasKey(key); }
+    static void DeleteKey(std::string_view key) { Instance().DeleteKey(key); }
+    static void DeleteAll() { Instance().DeleteAll(); }
+
+    static bool Save() { return Instance().Save(); }
+    /// Call when the app goes to the background or quits (safe inside an SDL event filter).
+    static bool FlushNow() { return Instance().FlushNow(); }
+    /// Call once per frame, at the end of it.
+    static void Tick() { Instance().Tick(); }
+
+    static const std::string& LoadWarning() { return Instance().LoadWarning(); }
+    static const std::string& SaveError() { return Instance().SaveError(); }
+    static void SetWriteFaultForTesting(AtomicFile::WriteFault fault) {
+        Instance().SetWriteFault(std::move(fault));
+    }
+
+    static Prefs& Instance();
+};
