@@ -339,7 +339,7 @@ Template* TemplateLoader::Load(const std::string& name) {
     const auto file = FindTemplateFile(name);
     if (!file) {
         throw DataError("template \"" + name + "\" not found in " + Shown(State().root) +
-                        "/{templates,scene,Resources}/");
+                        "/{templates,levels,scene,Resources}/");
     }
     return Acquire(*file, name, Kind::Template, true).get();
 }
@@ -353,7 +353,7 @@ const std::string& TemplateLoader::assetsRoot() {
 }
 
 const std::vector<std::string>& TemplateLoader::searchDirs() {
-    static const std::vector<std::string> dirs{"templates", "scene", "Resources"};
+    static const std::vector<std::string> dirs{"templates", "levels", "scene", "Resources"};
     return dirs;
 }
 
