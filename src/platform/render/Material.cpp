@@ -1,0 +1,77 @@
+#include "platform/render/Material.h"
+
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+
+#include "platform/render/Shader.h"
+
+namespace {
+
+std::atomic<uint64_t> nextMaterialId{1};
+
+}  // namespace
+
+Material::Material(std::string_view shaderName) : id_(nextMaterialId.fetch_add(1)) {
+    SetShader(shaderName);
+}
+
+Material::Material(const Material& other)
+    : name(other.name),
+      blend(other.blend),
+      cull(other.cull),
+      renderQueue(other.renderQueue),
+      shaderName_(other.shaderName_),
+      shader_(other.shader_),
+      properties_(other.properties_),
+      id_(nextMaterialId.fetch_add(1)) {}
+
+Material& Material::operator=(const Material& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    blend = other.blend;
+    cull = other.cull;
+    renderQueue = other.renderQueue;
+    shaderName_ = other.shaderName_;
+    shader_ = other.shader_;
+    properties_ = other.properties_;
+    return *this;
+}
+
+void Material::SetShader(std::string_view shaderName) {
+    shaderName_ = std::string(shaderName);
+    shader_ = Shader::Find(shaderName);
+    if (!shader_) spdlog::error("material {}: unknown shader \"{}\"; it will not draw", name, shaderName_);
+}
+
+Material::Property& Material::Slot(int id) {
+    for (Property& p : properties_)
+        if (p.id == id) return p;
+    properties_.push_back(Property{id, Vector4(0.0f), 0});
+    return properties_.back();
+}
+
+void Material::SetVector(std::string_view property, const Vector4& value) {
+    Slot(Shader::PropertyToID(property)).value = value;
+}
+
+void Material::SetTexture(std::string_view property, unsigned int texture) {
+    Slot(Shader::PropertyToID(property)).texture = texture;
+}
+
+const Material::Property* Material::FindProperty(int id) const {
+    for (const Property& p : properties_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+Vector4 Material::GetVector(std::string_view property) const {
+    int id = Shader::PropertyToID(property);
+    if (const Property* p = FindProperty(id)) return p->value;
+    if (const Vector4* global = Shader::GlobalVector(id)) return *global;
+    return shader_ ? shader_->DefaultValue(id) : Vector4(0.0f);
+}
+
+bool Material::HasProperty(std::string_view property) const {
+    return FindProperty(Shader::PropertyToID(property)) != nullptr;
+}

@@ -1,0 +1,465 @@
+#include "platform/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/app/GlContext.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GpuMeshCache.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Shader.h"
+#include "platform/render/ShaderSource.h"
+#include "platform/render/StreamRenderer.h"
+
+namespace {
+
+struct MeshDraw {
+    const Material* material;
+    Shader* shader;
+    const GpuMesh* mesh;
+    const Matrix4* model;
+    float depth;
+};
+
+struct TransparentDraw {
+    float depth;
+    Material* material;
+    const GpuMesh* mesh;  // null for streamed geometry
+    int instance;         // mesh draws: index into the instance buffer
+    int firstIndex;       // streamed draws: range in the stream's index buffer
+    int indexCount;
+};
+
+/// What the renderer keeps between frames: GPU objects and reused scratch arrays.
+struct FrameState {
+    GpuMeshCache meshes;
+    RenderTarget target;
+    unsigned int generation = 0;
+    GLuint instanceBuffer = 0;
+    GLuint streamVao = 0, streamVertices = 0, streamIndices = 0;
+    GLuint emptyVao = 0;
+
+    std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> transparentMeshes;
+    std::vector<TransparentDraw> transparent;
+    std::vector<Matrix4> instances;
+    StreamGeometry stream;
+
+    int drawCalls = 0, visible = 0, culled = 0;
+    // What is bound, to skip redundant state changes within a frame.
+    Shader* shader = nullptr;
+    const Material* material = nullptr;
+
+    void ResetForContext() {
+        meshes.Forget();
+        target.Forget();
+        glGenBuffers(1, &instanceBuffer);
+        glGenVertexArrays(1, &streamVao);
+        glGenVertexArrays(1, &emptyVao);
+        glGenBuffers(1, &streamVertices);
+        glGenBuffers(1, &streamIndices);
+        glBindVertexArray(streamVao);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices);
+        constexpr GLsizei stride = sizeof(StreamVertex);
+        const std::tuple<GLuint, GLint, size_t> layout[] = {
+            {VertexSlot::Position, 3, offsetof(StreamVertex, position)},
+            {VertexSlot::Normal, 3, offsetof(StreamVertex, normal)},
+            {VertexSlot::Uv, 2, offsetof(StreamVertex, uv)},
+            {VertexSlot::Color, 4, offsetof(StreamVertex, color)}};
+        for (const auto& [slot, size, offset] : layout) {
+            glEnableVertexAttribArray(slot);
+            glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        }
+        glBindVertexArray(0);
+        generation = GlContext::Generation();
+    }
+};
+
+FrameState& State() {
+    static FrameState state;
+    return state;
+}
+
+void LogOnce(bool& logged, const char* message) {
+    if (!logged) spdlog::warn("renderer: {}", message);
+    logged = true;
+}
+
+struct Frustum {
+    Vector4 planes[6];
+
+    explicit Frustum(const Matrix4& viewProjection) {
+        const Matrix4 t = glm::transpose(viewProjection);  // rows of the matrix
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (Vector4& p : planes)
+            p /= glm::length(Vector3(p));
+    }
+    bool Sees(const Vector3& centre, float radius) const {
+        for (const Vector4& p : planes)
+            if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+void SetFrameGlobals(const Camera& camera, const Matrix4& viewProjection) {
+    Shader::SetGlobalMatrix("_ViewProj", viewProjection);
+    // The sky reconstructs view directions; leaving the translation out keeps them precise.
+    Matrix4 rotationOnly = camera.worldToCameraMatrix();
+    rotationOnly[3] = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+    Shader::SetGlobalMatrix("_SkyInvViewProj", glm::inverse(camera.projectionMatrix() * rotationOnly));
+    Shader::SetGlobalVector("_CameraPos", Vector4(camera.transform()->position(), 1.0f));
+
+    const Light* light = Light::main();
+    Vector3 direction = light ? light->direction() : glm::normalize(Vector3(0.35f, -1.0f, 0.55f));
+    Color color = light ? light->color * light->intensity : Color(1.0f);
+    Color ambient = light ? light->ambientColor : Color(0.55f, 0.58f, 0.68f, 1.0f);
+    Shader::SetGlobalVector("_LightDir", Vector4(direction, 0.0f));
+    Shader::SetGlobalColor("_LightColor", color);
+    Shader::SetGlobalColor("_AmbientColor", ambient);
+
+    Shader::SetGlobalColor("_FogColor", RenderSettings::fogColor);
+    bool fog = RenderSettings::fog;
+    Shader::SetGlobalFloat("_FogStart", fog ? RenderSettings::fogStartDistance : 1e9f);
+    Shader::SetGlobalFloat("_FogEnd", fog ? RenderSettings::fogEndDistance : 2e9f);
+    Shader::SetGlobalFloat("_FogDensity", fog ? RenderSettings::fogDensity : 0.0f);
+    Shader::SetGlobalFloat("_Time", static_cast<float>(Time::time));
+}
+
+void UploadUniforms(const Shader& shader, const Material& material) {
+    for (const Shader::Uniform& u : shader.uniforms()) {
+        const Material::Property* own = material.FindProperty(u.property);
+        if (u.kind == Shader::UniformKind::Mat4) {
+            if (const Matrix4* m = Shader::GlobalMatrix(u.property))
+                glUniformMatrix4fv(u.location, 1, GL_FALSE, &(*m)[0][0]);
+            continue;
+        }
+        if (u.kind == Shader::UniformKind::Sampler) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.textureUnit));
+            glBindTexture(GL_TEXTURE_2D, own ? own->texture : 0);
+            continue;
+        }
+        const Vector4* global = own ? nullptr : Shader::GlobalVector(u.property);
+        Vector4 v = own ? own->value : global ? *global : shader.DefaultValue(u.property);
+        switch (u.kind) {
+            case Shader::UniformKind::Float:
+                glUniform1f(u.location, v.x);
+                break;
+            case Shader::UniformKind::Vec2:
+                glUniform2f(u.location, v.x, v.y);
+                break;
+            case Shader::UniformKind::Vec3:
+                glUniform3f(u.location, v.x, v.y, v.z);
+                break;
+            default:
+                glUniform4f(u.location, v.x, v.y, v.z, v.w);
+                break;
+        }
+    }
+}
+
+void ApplyFixedState(const Material& material) {
+    switch (material.blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case BlendMode::Alpha:  // shaders output premultiplied colour
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+    }
+    if (material.cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(material.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+}
+
+/// Binds the material's program, state and properties; false when its shader cannot draw.
+bool UseMaterial(FrameState& f, const Material& material, bool forceCullOff = false) {
+    Shader* shader = material.shader();
+    if (!shader) return false;
+    if (shader != f.shader) {
+        if (!shader->Use()) return false;
+        f.shader = shader;
+        f.material = nullptr;
+    }
+    if (&material != f.material) {
+        ApplyFixedState(material);
+        UploadUniforms(*shader, material);
+        f.material = &material;
+    }
+    if (forceCullOff) glDisable(GL_CULL_FACE);
+    return true;
+}
+
+void PointInstancesAt(size_t firstInstance) {
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(
+            VertexSlot::Model + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+            reinterpret_cast<void*>(firstInstance * sizeof(Matrix4) + column * sizeof(Vector4)));
+}
+
+void DrawSky(FrameState& f) {
+    Material* sky = RenderSettings::skybox;
+    if (!sky || !sky->shader() || sky->shader()->name() != "Sky") return;
+    if (!UseMaterial(f, *sky)) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(f.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++f.drawCalls;
+    glEnable(GL_DEPTH_TEST);
+    f.material = nullptr;  // the fixed state above differs from the material's
+}
+
+void CollectMeshes(FrameState& f, Scene& scene, const Frustum& frustum, const Vector3& eye,
+                   const Vector3& forward) {
+    static bool loggedUnmarked = false;
+    for (MeshRenderer* renderer : RenderList<MeshRenderer>::items()) {
+        if (renderer->gameObject()->scene() != &scene) continue;
+        Material* material = renderer->sharedMaterial;
+        Mesh* mesh = renderer->mesh;
+        if (!material || !mesh || !material->shader()) continue;
+        if (mesh->version() == 0 && !mesh->positions.empty())
+            LogOnce(loggedUnmarked, "a mesh built in code was never MarkChanged(); it is not drawn");
+        const Matrix4& model = renderer->transform()->localToWorldMatrix();
+        const MeshBounds& bounds = mesh->bounds();
+        Vector3 centre = Vector3(model * Vector4(bounds.Center(), 1.0f));
+        float scale = std::max(
+            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+        if (!frustum.Sees(centre, glm::length(bounds.Extents()) * scale)) {
+            ++f.culled;
+            continue;
+        }
+        const GpuMesh* gpu = f.meshes.Get(*mesh);
+        if (!gpu) continue;
+        ++f.visible;
+        MeshDraw draw{material, material->shader(), gpu, &model, glm::dot(centre - eye, forward)};
+        (material->transparent() ? f.transparentMeshes : f.opaque).push_back(draw);
+    }
+}
+
+void BuildOpaqueBatches(FrameState& f) {
+    std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return std::make_tuple(a.material->renderQueue, a.shader->sortOrder(), a.material->id(), a.mesh) <
+               std::make_tuple(b.material->renderQueue, b.shader->sortOrder(), b.material->id(), b.mesh);
+    });
+    for (const MeshDraw& draw : f.opaque)
+        f.instances.push_back(*draw.model);
+}
+
+void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View& view) {
+    for (const MeshDraw& draw : f.transparentMeshes) {
+        f.transparent.push_back({draw.depth, const_cast<Material*>(draw.material), draw.mesh,
+                                 static_cast<int>(f.instances.size()), 0, 0});
+        f.instances.push_back(*draw.model);
+    }
+    for (StreamRenderer* renderer : RenderList<StreamRenderer>::items()) {
+        if (renderer->gameObject()->scene() != &scene) continue;
+        Material* material = renderer->streamMaterial();
+        if (!material || !material->shader()) continue;
+        size_t first = f.stream.indices.size();
+        renderer->BuildGeometry(view, f.stream);
+        int count = static_cast<int>(f.stream.indices.size() - first);
+        if (count == 0) continue;
+        float depth = glm::dot(renderer->sortPoint() - view.position, view.forward);
+        f.transparent.push_back({depth, material, nullptr, 0, static_cast<int>(first), count});
+    }
+    std::stable_sort(f.transparent.begin(), f.transparent.end(),
+                     [](const TransparentDraw& a, const TransparentDraw& b) {
+                         if (a.material->renderQueue != b.material->renderQueue)
+                             return a.material->renderQueue < b.material->renderQueue;
+                         return a.depth > b.depth;
+                     });
+}
+
+void UploadFrameBuffers(FrameState& f) {
+    glBindBuffer(GL_ARRAY_BUFFER, f.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(Matrix4)),
+                 f.instances.empty() ? nullptr : f.instances.data(), GL_STREAM_DRAW);
+    if (f.stream.indices.empty()) return;
+    glBindVertexArray(f.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, f.streamVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.stream.vertices.size() * sizeof(StreamVertex)),
+                 f.stream.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.stream.indices.size() * sizeof(uint32_t)),
+                 f.stream.indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void DrawOpaque(FrameState& f) {
+    glBindBuffer(GL_ARRAY_BUFFER, f.instanceBuffer);
+    size_t i = 0;
+    while (i < f.opaque.size()) {
+        const MeshDraw& first = f.opaque[i];
+        size_t end = i + 1;
+        while (end < f.opaque.size() && f.opaque[end].material == first.material &&
+               f.opaque[end].mesh == first.mesh)
+            ++end;
+        if (UseMaterial(f, *first.material)) {
+            glBindVertexArray(first.mesh->vao);
+            PointInstancesAt(i);
+            glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(end - i));
+            ++f.drawCalls;
+        }
+        i = end;
+    }
+}
+
+void DrawTransparent(FrameState& f) {
+    // Streamed geometry has no per-instance matrix: it is already in world space.
+    const Vector4 identity[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttrib4fv(VertexSlot::Model + column, &identity[column][0]);
+    for (const TransparentDraw& draw : f.transparent) {
+        if (!UseMaterial(f, *draw.material, draw.mesh == nullptr)) continue;
+        if (draw.mesh) {
+            glBindVertexArray(draw.mesh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, f.instanceBuffer);
+            PointInstancesAt(static_cast<size_t>(draw.instance));
+            glDrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        } else {
+            glBindVertexArray(f.streamVao);
+            glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(draw.firstIndex) * sizeof(uint32_t)));
+            f.material = nullptr;  // cull state was forced off
+        }
+        ++f.drawCalls;
+    }
+}
+
+void LeaveStateForUi(int screenWidth, int screenHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Templates and code find meshes and materials by name from the start.
+[[maybe_unused]] const bool loadersInstalled = [] {
+    Renderer::InstallAssetLoaders();
+    return true;
+}();
+
+}  // namespace
+
+void Renderer::InstallAssetLoaders() {
+    MeshLibrary::Install();
+    MaterialLibrary::Install();
+}
+
+int Renderer::drawCalls() {
+    return State().drawCalls;
+}
+
+int Renderer::visibleRenderers() {
+    return State().visible;
+}
+
+int Renderer::culledRenderers() {
+    return State().culled;
+}
+
+void Renderer::Render(Scene& scene) {
+    FrameState& f = State();
+    f.drawCalls = f.visible = f.culled = 0;
+    static bool loggedNoContext = false, loggedNoCamera = false;
+    if (!GlContext::IsCurrent()) {
+        LogOnce(loggedNoContext, "no GL context; nothing is drawn");
+        return;
+    }
+    if (f.generation != GlContext::Generation()) f.ResetForContext();
+    f.shader = nullptr;
+    f.material = nullptr;
+
+    const int screenWidth = std::max(Screen::width, 1), screenHeight = std::max(Screen::height, 1);
+    RenderSize size = RenderSettings::ResolutionFor(screenWidth, screenHeight);
+    bool offscreen =
+        (size.width != screenWidth || size.height != screenHeight) && f.target.Bind(size.width, size.height);
+    if (!offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        size = {screenWidth, screenHeight};
+    }
+    glViewport(0, 0, size.width, size.height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // meshes wind clockwise seen from outside (left-handed coordinates)
+
+    Camera* camera = Camera::main();
+    if (!camera) LogOnce(loggedNoCamera, "no enabled camera; the frame is cleared only");
+    Color background = camera ? camera->backgroundColor : Color(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(background.x, background.y, background.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        const Matrix4 viewProjection = camera->viewProjectionMatrix();
+        SetFrameGlobals(*camera, viewProjection);
+        DrawSky(f);
+
+        const Transform& eye = *camera->transform();
+        StreamRenderer::View view{eye.position(), glm::normalize(eye.right()), glm::normalize(eye.up()),
+                                  glm::normalize(eye.forward())};
+        f.opaque.clear();
+        f.transparentMeshes.clear();
+        f.transparent.clear();
+        f.instances.clear();
+        f.stream.Clear();
+        CollectMeshes(f, scene, Frustum(viewProjection), view.position, view.forward);
+        BuildOpaqueBatches(f);
+        CollectTransparent(f, scene, view);
+        UploadFrameBuffers(f);
+        DrawOpaque(f);
+        DrawTransparent(f);
+    }
+
+    if (offscreen) f.target.BlitToScreen(screenWidth, screenHeight);
+    LeaveStateForUi(screenWidth, screenHeight);
+}

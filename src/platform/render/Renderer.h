@@ -1,0 +1,31 @@
+#pragma once
+// Draws the 3D frame for Camera::main():
+//  1. the sky (RenderSettings::skybox) or a clear to the camera's background colour
+//  2. opaque mesh renderers, culled against the view, sorted by queue, shader, material and
+//     mesh, and drawn instanced: one draw call per (material, mesh) run
+//  3. transparent mesh renderers, particles, trails and 3D text, back to front
+// When RenderSettings/QualitySettings ask for a resolution other than the screen's, the scene is
+// drawn into an offscreen framebuffer and scaled onto the screen; otherwise straight to it.
+//
+// The GL state left for the UI drawn afterwards:
+//   framebuffer 0 bound, viewport (0, 0, Screen::width, Screen::height), scissor and stencil off;
+//   depth test off, depth writes on; face culling off, front faces counter-clockwise;
+//   blending on, straight alpha: glBlendFuncSeparate(SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE,
+//   ONE_MINUS_SRC_ALPHA), equation ADD; colour mask all on;
+//   no program, vertex array 0, array buffer 0, texture unit 0 active with no texture bound.
+
+class Scene;
+
+class Renderer {
+public:
+    /// Draws the frame of the scene's objects as seen by Camera::main().
+    static void Render(Scene& scene);
+    /// Draw calls issued by the last Render().
+    static int drawCalls();
+    /// Mesh renderers drawn and culled (outside the view) by the last Render().
+    static int visibleRenderers();
+    static int culledRenderers();
+    /// Makes AssetDatabase::Find<Mesh> and Find<Material> build / load the named assets (done at
+    /// start-up; again after AssetDatabase::Clear()).
+    static void InstallAssetLoaders();
+};
