@@ -338,8 +338,10 @@ const bool TemplateLoader::databaseLoaderInstalled_ = (InstallDatabaseLoader(), 
 Template* TemplateLoader::Load(const std::string& name) {
     const auto file = FindTemplateFile(name);
     if (!file) {
-        throw DataError("template \"" + name + "\" not found in " + Shown(State().root) +
-                        "/{templates,levels,scene,Resources}/");
+        std::string dirs;
+        for (const std::string& dir : searchDirs())
+            dirs += (dirs.empty() ? "" : ", ") + dir + "/";
+        throw DataError("template \"" + name + "\" not found in " + Shown(State().root) + "/ (" + dirs + ")");
     }
     return Acquire(*file, name, Kind::Template, true).get();
 }
