@@ -1,0 +1,96 @@
+#pragma once
+// One level layout, written compactly by the level designer and built into scene
+// objects when the layout is cloned. A level file is a template whose root carries
+// this component:
+//
+//   {"template": "LevelLayout", "name": "Level07",
+//    "overrides": {"LevelBuilder": {"placements": [
+//        {"kind": "road",   "z": -30, "length": 250},
+//        {"kind": "parts",  "z": 15,  "amount": 4, "spacing": 5},
+//        {"kind": "key",    "z": 120},
+//        {"kind": "finish", "z": 215}]}}}
+//
+// ("LevelLayout" holds the shared settings: the templates each kind clones.) z is metres along the road from
+// the start line, x metres sideways from the centre line (+ is right). Each kind reads these fields:
+//   road    a plain road stretch from z, `length` metres long
+//   parts   a row of `amount` ring-part pickups from z, `spacing` metres apart, at x
+//   key     one key pickup at (x, z)
+//   finish  the finish line at z; the finish template carries the end area beyond it
+// Planned kinds use the same record: the road sections "half", "quarter", "stick" and
+// "hollow" (z, length; a stick also its tilt in `angle`), "obstacle" (z, x, and the
+// obstacle's template in `name`), "exit" (a gate at z) and "coins" (a row like parts).
+// A kind the build does not know is a load error that names the file and the entry.
+//
+// Awake builds the objects as children of the layout (in layout space, so the level
+// record may place the layout anywhere); Start moves the scene's level-end anchor (the
+// object named levelEndName, parent of the finish-area markers) onto the finish line.
+// Problems() lists what is wrong with a layout; Awake logs each as one line and still
+// builds the layout, so the designer sees the fault in place.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+class GameObject;
+class Template;
+
+class LevelBuilder : public Component {
+public:
+    enum class Kind { Road, Parts, Key, Finish };
+
+    /// One entry of the layout.
+    struct Placement {
+        Kind kind = Kind::Parts;
+        /// Metres along the road from the start line: where it stands, or where a stretch or row begins.
+        float z = 0.0f;
+        /// Metres sideways from the road's centre line, + to the right.
+        float x = 0.0f;
+        /// Pickups in a row; default 1.
+        int amount = 1;
+        /// Metres between the pickups of a row; default 4.
+        float spacing = 4.0f;
+        /// Metres a stretch runs along the road.
+        float length = 0.0f;
+    };
+
+    /// The templates each kind clones: a 1 m road piece (stretched to a stretch's length), a ring-part
+    /// pickup, a key and the finish with its end area.
+    Template* roadPiece = nullptr;
+    Template* partPickup = nullptr;
+    Template* keyPickup = nullptr;
+    Template* finishLine = nullptr;
+    /// How far off the centre line (metres) pickups may sit and still meet the runner, which rides the
+    /// centre.
+    float runnerReach = 0.5f;
+    /// The scene object moved onto the finish line when the level starts.
+    std::string levelEndName = "LevelEnd";
+    std::vector<Placement> placements;
+
+    void Awake() override;
+    void Start() override;
+
+    /// One line per problem of the layout (no finish, a pickup off the road, a gap in the road...);
+    /// empty when the layout is sound.
+    std::vector<std::string> Problems() const;
+    /// z of the finish line, or the end of the road when there is none.
+    float FinishZ() const;
+    /// The placement kinds' names as level files write them.
+    static const char* KindName(Kind kind);
+
+private:
+    /// A stretch the runner can ride on.
+    struct Stretch {
+        float from;
+        float to;
+    };
+
+    std::vector<Stretch> RoadStretches() const;
+    bool OnRoad(float z, const std::vector<Stretch>& road) const;
+    void CheckPickup(const Placement& p, size_t index, const std::vector<Stretch>& road,
+                     std::vector<std::string>& problems) const;
+    std::string Where(size_t index) const;
+    void Build(const Placement& p) const;
+    /// Clones `tmpl` into the layout at (x, 0, z); null when the template is missing.
+    GameObject* Place(const Template* tmpl, float x, float z) const;
+};

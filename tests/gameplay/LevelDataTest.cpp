@@ -1,0 +1,158 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "gameplay/LevelBuilder.h"
+#include "platform/app/FrameLoop.h"
+#include "platform/core/Core.h"
+#include "platform/data/DataError.h"
+#include "platform/data/TempAssets.h"
+#include "platform/data/Template.h"
+#include "platform/data/TemplateLoader.h"
+
+namespace {
+
+using Kind = LevelBuilder::Kind;
+using ::testing::HasSubstr;
+
+LevelBuilder::Placement Road(float z, float length) {
+    return {Kind::Road, z, 0.0f, 1, 4.0f, length};
+}
+LevelBuilder::Placement Parts(float z, int amount, float spacing, float x = 0.0f) {
+    return {Kind::Parts, z, x, amount, spacing, 0.0f};
+}
+LevelBuilder::Placement Key(float z, float x = 0.0f) {
+    return {Kind::Key, z, x, 1, 4.0f, 0.0f};
+}
+LevelBuilder::Placement Finish(float z) {
+    return {Kind::Finish, z, 0.0f, 1, 4.0f, 0.0f};
+}
+
+/// A builder on an inactive object (it never builds), with stand-in templates for every kind.
+LevelBuilder* Layout(Scene& scene, const std::string& name, std::vector<LevelBuilder::Placement> placements) {
+    static Template piece("Piece", "test", std::make_unique<GameObject>("Piece"));
+    GameObject* object = scene.CreateGameObject(name);
+    object->SetActive(false);
+    auto* builder = object->AddComponent<LevelBuilder>();
+    builder->roadPiece = builder->partPickup = builder->keyPickup = builder->finishLine = &piece;
+    builder->placements = std::move(placements);
+    return builder;
+}
+
+struct BrokenLayout {
+    const char* fault;
+    std::vector<LevelBuilder::Placement> placements;
+    /// A piece of the one problem line the layout must give.
+    const char* line;
+};
+
+void PrintTo(const BrokenLayout& layout, std::ostream* out) {
+    *out << layout.fault;
+}
+
+class LevelBuilderProblems : public ::testing::TestWithParam<BrokenLayout> {};
+
+TEST_P(LevelBuilderProblems, NamesTheOneFaultOfTheLayout) {
+    Scene scene;
+    const std::vector<std::string> problems = Layout(scene, "Level99", GetParam().placements)->Problems();
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_THAT(problems[0], HasSubstr("Level99: LevelBuilder"));
+    EXPECT_THAT(problems[0], HasSubstr(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LevelBuilderProblems,
+    ::testing::Values(
+        BrokenLayout{"no finish", {Road(-20, 200), Parts(10, 3, 4)}, "has no finish"},
+        BrokenLayout{"two finishes", {Road(-20, 200), Finish(100), Finish(150)}, "/placements/2 (finish)"},
+        BrokenLayout{"gap", {Road(-20, 80), Road(70, 100), Finish(160)}, "gap from z 60 to 70"},
+        BrokenLayout{"overlap", {Road(-20, 80), Road(50, 100), Finish(140)}, "overlap from z 50 to 60"},
+        BrokenLayout{"late start", {Road(5, 200), Finish(150)}, "starts at z 5"},
+        BrokenLayout{"row past the finish",
+                     {Road(-20, 200), Parts(140, 4, 5), Finish(150)},
+                     "/placements/1 (parts): z 140 to 155"},
+        BrokenLayout{"key off the centre", {Road(-20, 200), Key(40, 1.5f), Finish(150)}, "x 1.5 is out of"},
+        BrokenLayout{
+            "finish off the road", {Road(-20, 100), Finish(150)}, "/placements/1 (finish): z 150 is off"},
+        BrokenLayout{
+            "empty row", {Road(-20, 200), Parts(20, 0, 4), Finish(150)}, "amount must be at least 1"}),
+    [](const auto& info) {
+        std::string name = info.param.fault;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return name;
+    });
+
+TEST(LevelBuilder, SoundLayoutHasNoProblems) {
+    Scene scene;
+    LevelBuilder* builder =
+        Layout(scene, "Level98", {Road(-20, 100), Road(80, 100), Parts(10, 5, 4), Key(60), Finish(180)});
+    EXPECT_THAT(builder->Problems(), ::testing::IsEmpty());
+    builder->keyPickup = nullptr;
+    EXPECT_THAT(builder->Problems(), ::testing::ElementsAre(HasSubstr("keyPickup names no template")));
+}
+
+constexpr const char* kLayout = R"({
+  "name": "LevelLayout",
+  "components": [{"type": "LevelBuilder", "roadPiece": "RoadPiece", "partPickup": "Pickup",
+                  "keyPickup": "Key", "finishLine": "Finish"}]
+})";
+
+class LevelBuilderBuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        assets_.Write("templates/LevelLayout.json", kLayout);
+        assets_.Write("templates/RoadPiece.json", R"({"name": "Road", "tag": "Ground"})");
+        assets_.Write("templates/Pickup.json", R"({"name": "Pickup", "position": [0, 1.2, 0]})");
+        assets_.Write("templates/Key.json", R"({"name": "Key", "tag": "Key", "position": [0, 1.5, 0]})");
+        assets_.Write("templates/Finish.json", R"({"name": "Finish", "tag": "Finish"})");
+    }
+
+    TempAssets assets_;
+};
+
+TEST_F(LevelBuilderBuild, ClonesEveryPlacementIntoTheLayoutAndMovesTheLevelEndToTheFinish) {
+    assets_.Write("levels/Level01.json", R"({"template": "LevelLayout", "name": "Level01",
+        "overrides": {"LevelBuilder": {"placements": [
+            {"kind": "road", "z": -20, "length": 150},
+            {"kind": "parts", "z": 10, "amount": 3, "spacing": 5},
+            {"kind": "key", "z": 60, "x": 0.25},
+            {"kind": "finish", "z": 120}]}}})");
+    Scene scene;
+    FrameLoop loop(scene);
+    GameObject* levelEnd = scene.CreateGameObject("LevelEnd");
+    GameObject* layout = Instantiate(*TemplateLoader::Load("Level01"));
+    layout->transform()->SetPosition({0.0f, 0.0f, 5.0f});
+    loop.Frame(1.0f / 60.0f);
+
+    std::vector<std::pair<std::string, Vector3>> built;
+    for (Transform* child : layout->transform()->children())
+        built.emplace_back(child->gameObject()->name, child->localPosition());
+    const std::vector<std::pair<std::string, Vector3>> expected = {
+        {"Road", {0.0f, 0.0f, -20.0f}},  {"Pickup", {0.0f, 1.2f, 10.0f}}, {"Pickup", {0.0f, 1.2f, 15.0f}},
+        {"Pickup", {0.0f, 1.2f, 20.0f}}, {"Key", {0.25f, 1.5f, 60.0f}},   {"Finish", {0.0f, 0.0f, 120.0f}}};
+    EXPECT_EQ(built, expected);
+    EXPECT_EQ(layout->transform()->GetChild(0)->localScale(), Vector3(1.0f, 1.0f, 150.0f))
+        << "the road stretches";
+    EXPECT_EQ(levelEnd->transform()->position(), Vector3(0.0f, 0.0f, 125.0f));
+}
+
+TEST_F(LevelBuilderBuild, UnknownKindIsALoadErrorNamingFileAndEntry) {
+    assets_.Write("levels/Level02.json", R"({"template": "LevelLayout", "name": "Level02",
+        "overrides": {"LevelBuilder": {"placements": [
+            {"kind": "road", "z": -20, "length": 150},
+            {"kind": "hollow", "z": 40, "length": 20}]}}})");
+    try {
+        TemplateLoader::Load("Level02");
+        FAIL() << "loaded a layout with an unknown kind";
+    } catch (const DataError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("assets/levels/Level02.json"));
+        EXPECT_THAT(e.what(), HasSubstr("/placements/1/kind"));
+        EXPECT_THAT(e.what(), HasSubstr("\"finish\""));
+    }
+}
+
+}  // namespace
