@@ -34,6 +34,23 @@ Collider::ShapeKey MeshCollider::CurrentShapeKey() const {
     return key;
 }
 
+Vector3 MeshCollider::ShapeCenter() const {
+    const ShapeKey key = CurrentShapeKey();
+    if (key == centerKey_) return center_;
+    centerKey_ = key;
+    center_ = Vec3::Zero;
+    if (const std::vector<Vector3>* points = Points(); points && !points->empty()) {
+        Vector3 low = points->front();
+        Vector3 high = low;
+        for (const Vector3& p : *points) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        center_ = (low + high) * 0.5f;
+    }
+    return center_;
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) const {
     const std::vector<Vector3>* points = Points();
     if (!points || points->empty()) {
@@ -45,10 +62,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale)
         }
         return nullptr;
     }
+    const Vector3 center = ShapeCenter();
     std::vector<float> coords;
     coords.reserve(points->size() * 3);
     for (const Vector3& p : *points) {
-        const Vector3 scaled = p * scale;
+        const Vector3 scaled = (p - center) * scale;
         coords.insert(coords.end(), {scaled.x, scaled.y, scaled.z});
     }
     const int count = static_cast<int>(points->size());

@@ -1,7 +1,10 @@
 #pragma once
 // A collider shaped as the convex hull of a mesh: of `hullPoints` when they are
 // given, else of the object's mesh, which the render module hands over through
-// `meshPointsOf`. The hull follows the object's world scale.
+// `meshPointsOf`. The hull follows the object's world scale. Its shape is centred
+// on the middle of the points' box, which need not be the object's origin (a ring
+// part's mesh lies a ring radius away from its pivot), so that a body made of it
+// turns about its own middle.
 
 #include <functional>
 #include <memory>
@@ -24,8 +27,12 @@ public:
 protected:
     ShapeKey CurrentShapeKey() const override;
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
-    Vector3 ShapeCenter() const override { return Vec3::Zero; }
+    Vector3 ShapeCenter() const override;
 
 private:
     const std::vector<Vector3>* Points() const;
+
+    // The middle of the points' box, kept for the points it was measured on.
+    mutable ShapeKey centerKey_;
+    mutable Vector3 center_{0.0f};
 };

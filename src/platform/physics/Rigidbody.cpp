@@ -148,7 +148,7 @@ void Rigidbody::Rebuild(bool simulate) {
         body_->setCollisionShape(shape);
     }
     membersChanged_ = false;
-    const btTransform pose = BulletMath::ToBt(transform()->position(), transform()->rotation());
+    const btTransform pose = PoseFromTransform();
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
     builtSimulated_ = simulate;
@@ -191,18 +191,45 @@ void Rigidbody::Rebuild(bool simulate) {
 }
 
 btCollisionShape* Rigidbody::BuildShape() {
-    // A single collider centred on the body is used as it is: Bullet sweeps only convex
+    // A single collider on the body's own object is used as it is: Bullet sweeps only convex
     // shapes for fast motion, and a compound costs a level of pair tests.
-    usesCompound_ = !(members_.size() == 1 && members_[0]->gameObject() == gameObject() &&
-                      members_[0]->ShapeCenter() == Vec3::Zero);
-    if (!usesCompound_) return members_[0]->shape_.get();
+    usesCompound_ = !(members_.size() == 1 && members_[0]->gameObject() == gameObject());
+    if (!usesCompound_) {
+        centerOffset_ = BulletMath::ToVector3(members_[0]->PoseInBody().getOrigin());
+        return members_[0]->shape_.get();
+    }
+    // The centre of mass weighs each collider by the volume of its box.
+    btVector3 weighted(0.0f, 0.0f, 0.0f);
+    btScalar total = 0.0f;
+    for (Collider* member : members_) {
+        btVector3 low;
+        btVector3 high;
+        member->shape_->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 size = high - low;
+        const btScalar volume = std::max(size.x() * size.y() * size.z(), 1e-9f);
+        weighted += member->PoseInBody().getOrigin() * volume;
+        total += volume;
+    }
+    centerOffset_ = total > 0.0f ? BulletMath::ToVector3(weighted / total) : Vec3::Zero;
     if (!compound_) compound_ = std::make_unique<btCompoundShape>(false);
     while (compound_->getNumChildShapes() > 0)
         compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
     for (Collider* member : members_)
-        compound_->addChildShape(member->PoseInBody(), member->shape_.get());
+        compound_->addChildShape(ChildPose(member), member->shape_.get());
     compound_->recalculateLocalAabb();
     return compound_.get();
+}
+
+btTransform Rigidbody::ChildPose(const Collider* member) const {
+    btTransform pose = member->PoseInBody();
+    pose.setOrigin(pose.getOrigin() - BulletMath::ToBt(centerOffset_));
+    return pose;
+}
+
+btTransform Rigidbody::PoseFromTransform() const {
+    const Transform* t = transform();
+    const Quaternion rotation = t->rotation();
+    return BulletMath::ToBt(t->position() + rotation * centerOffset_, rotation);
 }
 
 void Rigidbody::ApplyMotionSettings() {
@@ -245,7 +272,7 @@ void Rigidbody::SimulateFromTransform() {
     Transform* t = transform();
     if (t->localPosition() != writtenPosition_ || t->localRotation() != writtenRotation_) {
         // The game moved the body's own transform: the body jumps there and keeps its velocity.
-        const btTransform pose = BulletMath::ToBt(t->position(), t->rotation());
+        const btTransform pose = PoseFromTransform();
         body_->setWorldTransform(pose);
         body_->setInterpolationWorldTransform(pose);
         body_->activate(true);
@@ -268,7 +295,7 @@ void Rigidbody::UpdateMemberPoses() {
     bool moved = false;
     for (size_t i = 0; i < members_.size(); ++i) {
         if (members_[i]->gameObject() == gameObject()) continue;
-        const btTransform pose = members_[i]->PoseInBody();
+        const btTransform pose = ChildPose(members_[i]);
         if (SamePose(pose, compound_->getChildTransform(static_cast<int>(i)))) continue;
         compound_->updateChildTransform(static_cast<int>(i), pose, false);
         moved = true;
@@ -283,9 +310,10 @@ void Rigidbody::WriteBack() {
     btRigidBody* body = dynamicBody();
     if (!body || !body->isActive()) return;
     const btTransform& pose = body->getWorldTransform();
+    const Quaternion rotation = BulletMath::ToQuaternion(pose.getRotation());
     Transform* t = transform();
-    t->SetPosition(BulletMath::ToVector3(pose.getOrigin()));
-    t->SetRotation(BulletMath::ToQuaternion(pose.getRotation()));
+    t->SetPosition(BulletMath::ToVector3(pose.getOrigin()) - rotation * centerOffset_);
+    t->SetRotation(rotation);
     writtenPosition_ = t->localPosition();
     writtenRotation_ = t->localRotation();
 }

@@ -3,7 +3,9 @@
 // has gravity off, no velocity and no force; from the first step with gravity
 // on or a velocity or force given it is simulated and moves its transform (the
 // rule is spelt out in PhysicsWorld.h). Its solid colliders, on its own object
-// and on children without a body of their own, make up its shape.
+// and on children without a body of their own, make up its shape. The Bullet
+// body sits at their centre of mass (uniform density), which may lie away from
+// the object's origin; forces act there.
 
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 class btCollisionShape;
 class btCompoundShape;
 class btRigidBody;
+class btTransform;
 class Collider;
 class PhysicsWorld;
 
@@ -90,6 +93,10 @@ private:
 
     void Rebuild(bool simulated);
     btCollisionShape* BuildShape();
+    /// Where the Bullet body belongs for the transform's current pose.
+    btTransform PoseFromTransform() const;
+    /// A member's place in the compound, whose origin is the centre of mass.
+    btTransform ChildPose(const Collider* member) const;
     void ApplyMotionSettings();
     void FollowTransform();
     void SimulateFromTransform();
@@ -105,6 +112,8 @@ private:
     bool inWorld_ = false;
     bool builtSimulated_ = false;
     bool usesCompound_ = false;
+    /// From the object's origin to the centre of mass, in the object's rotated frame (metres).
+    Vector3 centerOffset_{0.0f};
     bool simulated_ = false;
     Vector3 velocity_{0.0f};
     Vector3 angularVelocity_{0.0f};

@@ -213,6 +213,39 @@ TEST_F(PhysicsBodies, DroppedBodyComesToRestOnTheFloorAtItsShapesHeight) {
     }
 }
 
+TEST_F(PhysicsBodies, BodyTurnsAboutItsCollidersMiddleNotItsObjectsOrigin) {
+    const struct {
+        const char* what;
+        std::function<Collider*(GameObject*)> add;
+    } cases[] = {
+        // A ring part: its pivot is the ring's centre, its mesh lies a ring radius below.
+        {"mesh away from the pivot",
+         [](GameObject* o) {
+             auto* mesh = o->AddComponent<MeshCollider>();
+             for (const Vector3& corner : CubeCorners(0.3f))
+                 mesh->hullPoints.push_back(corner + Vector3(0.0f, -2.8f, 0.0f));
+             return mesh;
+         }},
+        {"box on a child object",
+         [this](GameObject* o) {
+             return AddBox(Object("Child", {0.0f, -2.8f, 0.0f}, o), Vector3(0.6f), false);
+         }},
+    };
+    for (const auto& c : cases) {
+        GameObject* part = Object(c.what, {0.0f, 10.0f, 0.0f});
+        Collider* collider = c.add(part);
+        Rigidbody* body = AddHeldBody(part);
+        body->SetAngularVelocity({0.0f, 0.0f, Mathf::PI});  // half a turn per second
+        Step();
+        const Vector3 middle = collider->bounds().center;
+        Step(50);
+        EXPECT_LT(glm::length(collider->bounds().center - middle), 1e-3f) << c.what;
+        // The pivot swung round to the far side of the middle.
+        EXPECT_GT(Vec3::Distance(part->transform()->position(), {0.0f, 10.0f, 0.0f}), 5.4f) << c.what;
+        Destroy(part);
+    }
+}
+
 TEST_F(PhysicsBodies, MeshColliderSwitchedFromTriggerToSolidCatchesAFallingBody) {
     const struct {
         bool switchToSolid;
