@@ -1,0 +1,104 @@
+#include "platform/audio/AudioClipLibrary.h"
+
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
+#include <spdlog/spdlog.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/data/AssetDatabase.h"
+
+namespace {
+
+constexpr std::string_view kResourcesPrefix = "Resources/";
+
+struct Library {
+    std::optional<std::vector<std::filesystem::path>> roots;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
+    std::set<std::string, std::less<>> missing;
+};
+
+Library& State() {
+    static Library library;
+    return library;
+}
+
+std::string_view ClipName(std::string_view name) {
+    if (name.starts_with(kResourcesPrefix)) name.remove_prefix(kResourcesPrefix.size());
+    return name;
+}
+
+std::optional<std::filesystem::path> Locate(std::string_view name) {
+    Library& library = State();
+    const auto& roots = library.roots ? *library.roots : AudioClipLibrary::DefaultRoots();
+    for (const auto& root : roots) {
+        std::filesystem::path file = root / (std::string(name) + ".wav");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return std::nullopt;
+}
+
+AudioClip* Load(std::string_view name) {
+    Library& library = State();
+    std::string error;
+    std::unique_ptr<AudioClip> clip;
+    if (const auto file = Locate(name)) {
+        clip = AudioClip::FromWav(std::string(name), *file, error);
+    } else {
+        error = "no file " + std::string(name) + ".wav in the Resources folders";
+    }
+    if (!clip) {
+        if (library.missing.emplace(name).second) spdlog::error("audio clip \"{}\": {}", name, error);
+        return nullptr;
+    }
+    AudioClip* found = clip.get();
+    library.clips.emplace(std::string(name), std::move(clip));
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> AudioClipLibrary::DefaultRoots() {
+    static const std::vector<std::filesystem::path> roots = [] {
+        std::vector<std::filesystem::path> found;
+        if (char* base = SDL_GetBasePath()) {
+            found.push_back(std::filesystem::path(base) / "Resources");
+            SDL_free(base);
+        }
+        found.emplace_back(RINGROLL_BUILD_RESOURCES_DIR);
+        return found;
+    }();
+    return roots;
+}
+
+void AudioClipLibrary::SetRoots(std::vector<std::filesystem::path> roots) {
+    State().roots = std::move(roots);
+}
+
+AudioClip* AudioClipLibrary::Find(const std::string& name) {
+    const std::string_view clipName = ClipName(name);
+    Library& library = State();
+    if (auto it = library.clips.find(clipName); it != library.clips.end()) return it->second.get();
+    if (library.missing.contains(clipName)) return nullptr;
+    return Load(clipName);
+}
+
+void AudioClipLibrary::InstallLoader() {
+    AssetDatabase::SetLoader<AudioClip>(&AudioClipLibrary::Find);
+}
+
+void AudioClipLibrary::Clear() {
+    Library& library = State();
+    for (const auto& [name, clip] : library.clips) {
+        AssetDatabase::Remove(typeid(AudioClip), name);
+        AssetDatabase::Remove(typeid(AudioClip), std::string(kResourcesPrefix) + name);
+    }
+    library.clips.clear();
+    library.missing.clear();
+}
