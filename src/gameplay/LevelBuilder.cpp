@@ -8,6 +8,7 @@
 
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/data/Template.h"
 
 ENUM_NAMES(LevelBuilder::Kind, {LevelBuilder::Kind::Road, "road"}, {LevelBuilder::Kind::Parts, "parts"},
@@ -19,13 +20,13 @@ DESIGNER_STRUCT(LevelBuilder::Placement, Field("kind", &LevelBuilder::Placement:
                 Field("spacing", &LevelBuilder::Placement::spacing),
                 Field("length", &LevelBuilder::Placement::length));
 
-REGISTER_COMPONENT(LevelBuilder, Field("roadPiece", &LevelBuilder::roadPiece),
-                   Field("partPickup", &LevelBuilder::partPickup),
-                   Field("keyPickup", &LevelBuilder::keyPickup),
-                   Field("finishLine", &LevelBuilder::finishLine),
-                   Field("runnerReach", &LevelBuilder::runnerReach),
-                   Field("levelEndName", &LevelBuilder::levelEndName),
-                   Field("placements", &LevelBuilder::placements));
+REGISTER_COMPONENT(
+    LevelBuilder, Field("roadPiece", &LevelBuilder::roadPiece),
+    Field("partPickup", &LevelBuilder::partPickup), Field("keyPickup", &LevelBuilder::keyPickup),
+    Field("finishLine", &LevelBuilder::finishLine), Field("runnerReach", &LevelBuilder::runnerReach),
+    Field("levelEndName", &LevelBuilder::levelEndName), Field("spinnerName", &LevelBuilder::spinnerName),
+    Field("spinSpeed", &LevelBuilder::spinSpeed), Field("floatHeight", &LevelBuilder::floatHeight),
+    Field("floatRate", &LevelBuilder::floatRate), Field("placements", &LevelBuilder::placements));
 
 namespace {
 
@@ -59,7 +60,19 @@ void LevelBuilder::Start() {
                                                   transform()->rotation());
 }
 
-void LevelBuilder::Build(const Placement& p) const {
+void LevelBuilder::Update() {
+    const float t = static_cast<float>(Time::time);
+    for (const Spinner& spinner : spinners_) {
+        GameObject* object = spinner.object.Get();
+        if (!object) continue;
+        const float local = t + spinner.lead;
+        object->transform()->SetLocalRotation(Rotation::Euler(0.0f, spinSpeed * local, 0.0f));
+        object->transform()->SetLocalPosition(
+            spinner.rest + Vector3(0.0f, floatHeight * std::sin(local * floatRate * 2.0f * Mathf::PI), 0.0f));
+    }
+}
+
+void LevelBuilder::Build(const Placement& p) {
     switch (p.kind) {
         case Kind::Road:
             if (GameObject* road = Place(roadPiece, p.x, p.z))
@@ -78,10 +91,14 @@ void LevelBuilder::Build(const Placement& p) const {
     }
 }
 
-GameObject* LevelBuilder::Place(const Template* tmpl, float x, float z) const {
+GameObject* LevelBuilder::Place(const Template* tmpl, float x, float z) {
     if (!tmpl) return nullptr;
     GameObject* object = Instantiate(*tmpl, transform());
     object->transform()->SetLocalPosition({x, object->transform()->localPosition().y, z});
+    if (Transform* spinner = object->transform()->Find(spinnerName)) {
+        // A quarter second per 4 m: a row ripples toward the runner.
+        spinners_.push_back({Ref<GameObject>(spinner->gameObject()), spinner->localPosition(), -z / 16.0f});
+    }
     return object;
 }
 

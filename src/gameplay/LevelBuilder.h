@@ -24,6 +24,8 @@
 // Awake builds the objects as children of the layout (in layout space, so the level
 // record may place the layout anywhere); Start moves the scene's level-end anchor (the
 // object named levelEndName, parent of the finish-area markers) onto the finish line.
+// While the level is on, Update spins and floats the pickups' "Spinner" children (the
+// objects named spinnerName), a row rippling along the road.
 // Problems() lists what is wrong with a layout; Awake logs each as one line and still
 // builds the layout, so the designer sees the fault in place.
 
@@ -31,6 +33,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class GameObject;
 class Template;
@@ -65,10 +69,18 @@ public:
     float runnerReach = 0.5f;
     /// The scene object moved onto the finish line when the level starts.
     std::string levelEndName = "LevelEnd";
+    /// Children of that name in the placed pickups turn and float while the level is on.
+    std::string spinnerName = "Spinner";
+    /// Degrees per second a spinner turns about its up axis.
+    float spinSpeed = 120.0f;
+    /// Metres a spinner floats up and down from its place, and floats per second.
+    float floatHeight = 0.15f;
+    float floatRate = 0.8f;
     std::vector<Placement> placements;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     /// One line per problem of the layout (no finish, a pickup off the road, a gap in the road...);
     /// empty when the layout is sound.
@@ -79,6 +91,13 @@ public:
     static const char* KindName(Kind kind);
 
 private:
+    struct Spinner {
+        Ref<GameObject> object;
+        Vector3 rest;
+        /// Seconds this spinner runs ahead of the first, from its place along the road.
+        float lead;
+    };
+
     /// A stretch the runner can ride on.
     struct Stretch {
         float from;
@@ -90,7 +109,9 @@ private:
     void CheckPickup(const Placement& p, size_t index, const std::vector<Stretch>& road,
                      std::vector<std::string>& problems) const;
     std::string Where(size_t index) const;
-    void Build(const Placement& p) const;
+    void Build(const Placement& p);
     /// Clones `tmpl` into the layout at (x, 0, z); null when the template is missing.
-    GameObject* Place(const Template* tmpl, float x, float z) const;
+    GameObject* Place(const Template* tmpl, float x, float z);
+
+    std::vector<Spinner> spinners_;
 };

@@ -107,7 +107,8 @@ protected:
         assets_.Write("templates/LevelLayout.json", kLayout);
         assets_.Write("templates/RoadPiece.json", R"({"name": "Road", "tag": "Ground"})");
         assets_.Write("templates/Pickup.json", R"({"name": "Pickup", "position": [0, 1.2, 0]})");
-        assets_.Write("templates/Key.json", R"({"name": "Key", "tag": "Key", "position": [0, 1.5, 0]})");
+        assets_.Write("templates/Key.json", R"({"name": "Key", "tag": "Key", "position": [0, 1.5, 0],
+                                               "children": [{"name": "Spinner", "position": [0, 0.5, 0]}]})");
         assets_.Write("templates/Finish.json", R"({"name": "Finish", "tag": "Finish"})");
     }
 
@@ -138,6 +139,23 @@ TEST_F(LevelBuilderBuild, ClonesEveryPlacementIntoTheLayoutAndMovesTheLevelEndTo
     EXPECT_EQ(layout->transform()->GetChild(0)->localScale(), Vector3(1.0f, 1.0f, 150.0f))
         << "the road stretches";
     EXPECT_EQ(levelEnd->transform()->position(), Vector3(0.0f, 0.0f, 125.0f));
+
+    // The key's spinner turns and floats about its place; once the key is taken the rest goes on.
+    GameObject* key = layout->transform()->GetChild(4)->gameObject();
+    Transform* spinner = key->transform()->Find("Spinner");
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+        loop.Frame(1.0f / 60.0f);
+        lowest = std::min(lowest, spinner->localPosition().y);
+        highest = std::max(highest, spinner->localPosition().y);
+    }
+    const auto* builder = layout->GetComponent<LevelBuilder>();
+    EXPECT_LT(std::abs(glm::dot(spinner->localRotation(), Rotation::Identity())), 0.999f) << "it turned";
+    EXPECT_NEAR(lowest, 0.5f - builder->floatHeight, 0.02f);
+    EXPECT_NEAR(highest, 0.5f + builder->floatHeight, 0.02f);
+    Destroy(key);
+    loop.Frames(3, 1.0f / 60.0f);
 }
 
 TEST_F(LevelBuilderBuild, UnknownKindIsALoadErrorNamingFileAndEntry) {
