@@ -1,0 +1,161 @@
+#include "platform/app/App.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/app/FrameLoop.h"
+#include "platform/app/Host.h"
+#include "platform/app/ScriptedInput.h"
+#include "platform/core/Application.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/data/DataError.h"
+#include "platform/data/DesignerCheck.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/data/Resources.h"
+#include "platform/data/TemplateLoader.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UIEventSystem.h"
+#include "platform/ui/UIRenderer.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+using Clock = std::chrono::steady_clock;
+
+// Real seconds since the previous call.
+class FrameTimer {
+public:
+    float Lap() {
+        const auto now = Clock::now();
+        const float seconds = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return seconds;
+    }
+    // Sleeps so that frames come no faster than the target rate.
+    void Pace(int targetFrameRate) {
+        if (targetFrameRate <= 0) return;
+        const auto frame = std::chrono::duration<double>(1.0 / targetFrameRate);
+        const auto due = last_ + std::chrono::duration_cast<Clock::duration>(frame);
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+
+private:
+    Clock::time_point last_ = Clock::now();
+};
+
+// Prints the designer-data failures found while the scene started; true when there were none.
+bool ReportDesignerFailures(const std::string& sceneName) {
+    for (const std::string& failure : DesignerCheck::failures()) {
+        std::fprintf(stderr, "ringroll: assets/scene/%s.json: %s\n", sceneName.c_str(), failure.c_str());
+    }
+    return DesignerCheck::failures().empty();
+}
+
+}  // namespace
+
+int App::Run(int argc, const char* const* argv) {
+    const ParseResult parsed = ParseCommandLine(argc, argv, options_);
+    if (parsed.exitCode) {
+        std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+        return *parsed.exitCode;
+    }
+    const AppOptions& o = options_;
+    if (o.seed) Random::InitState(*o.seed);
+    ScriptedInput script;
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!script.Load(o.inputFile, error)) {
+            std::fprintf(stderr, "ringroll: --input: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    PrefsStore::Open(o.prefsDir);
+
+    Host host;
+    const bool drawing = !o.noRender;
+    if (drawing) {
+        HostOptions hostOptions;
+        hostOptions.headless = o.headless;
+        hostOptions.width = o.window.width;
+        hostOptions.height = o.window.height;
+        hostOptions.fullscreen = o.fullscreen;
+        hostOptions.vsync = o.vsync;
+        std::string error;
+        if (!host.Open(hostOptions, error)) {
+            std::fprintf(stderr, "ringroll: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        Screen::width = o.window.width;
+        Screen::height = o.window.height;
+    }
+    Screen::reportedWidth = o.screen ? o.screen->width : Screen::width;
+    Screen::reportedHeight = o.screen ? o.screen->height : Screen::height;
+    if (o.quality >= 0) Application::qualityLevel = o.quality;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+
+    Renderer::InstallAssetLoaders();
+    Scene scene;
+    PhysicsWorld physics;
+    FrameLoop loop(scene);
+    loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
+    loop.routeInput = [] { UIEventSystem::Route(); };
+    if (drawing) {
+        loop.render = [&scene] {
+            Renderer::Render(scene);
+            UIRenderer::Render(scene);
+        };
+    }
+    loop.endOfFrame = [] {
+        Resources::Tick();
+        PrefsStore::Tick();
+    };
+    host.onPause = [&scene](bool paused) {
+        scene.SendApplicationPause(paused);
+        if (paused) PrefsStore::FlushNow();
+    };
+    host.onWillEnterBackground = [] { PrefsStore::FlushNow(); };
+
+    try {
+        LoadScene(o.scene, scene);
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "ringroll: %s\n", e.what());
+        return 1;
+    }
+    if (!ReportDesignerFailures(o.scene)) return 1;
+    if (onSceneLoaded) onSceneLoaded(scene);
+
+    FrameTimer timer;
+    bool screenshotTaken = o.screenshot.empty();
+    while (!interrupted && !Application::quitRequested) {
+        if (drawing && !host.PumpEvents()) break;
+        const float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : timer.Lap();
+        script.FeedUntil(Time::unscaledTime + dt);
+        loop.Frame(dt);
+        if (Time::frameCount == 1 && !ReportDesignerFailures(o.scene)) return 1;
+        const bool last = Application::quitRequested || (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds);
+        const bool shotDue = o.screenshotAt ? Time::unscaledTime + 1e-9 >= *o.screenshotAt : last;
+        if (drawing && !screenshotTaken && shotDue) {
+            std::string error;
+            if (!host.SaveScreenshot(o.screenshot, error)) spdlog::error("screenshot: {}", error);
+            screenshotTaken = true;
+        }
+        if (drawing) host.Present();
+        if (last) break;
+        if (!o.fixedDt && !o.vsync) timer.Pace(Application::targetFrameRate);
+    }
+    PrefsStore::FlushNow();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The application: parses the command line, opens the host (a window, an
+// offscreen context, or nothing with --no-render), wires the engine systems into
+// the frame loop, loads the scene and runs frames until it is told to stop.
+
+#include <functional>
+
+#include "platform/app/CommandLine.h"
+
+class Scene;
+
+class App {
+public:
+    /// Runs the game; returns the process exit code (2 for a bad command line,
+    /// 1 when the game cannot start, e.g. on bad designer data).
+    int Run(int argc, const char* const* argv);
+
+    /// The options of the running app.
+    static const AppOptions& options() { return options_; }
+
+    /// Called once the scene is loaded, before the first frame (the game adds its drivers here).
+    std::function<void(Scene&)> onSceneLoaded;
+
+private:
+    static inline AppOptions options_;
+};
