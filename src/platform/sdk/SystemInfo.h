@@ -1,0 +1,26 @@
+#pragma once
+// Facts about the device that the quality rules and analytics read: a unique device id kept in the
+// player's data folder, the memory size, and (set here into Application) the platform kind. The
+// screen size the device reports is Screen::reportedWidth/Height (the --screen flag overrides it).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class SystemInfo {
+public:
+    static constexpr std::string_view kDeviceIdFile = "device_id";
+
+    /// 32 lowercase hex digits (128 random bits) made once per data folder; empty before Open.
+    static inline std::string deviceUniqueIdentifier;
+    /// System memory in megabytes, from SDL at Open; tests may set it.
+    static inline int systemMemorySize = 0;
+
+    /// Reads the device id from `prefsDir`/device_id, or makes one and stores it there; a file that
+    /// cannot be read or written leaves a fresh id in memory (logged). An empty `prefsDir` keeps the
+    /// id in memory only. Also reads the memory size and sets Application::platform and isEditor.
+    static void Open(const std::filesystem::path& prefsDir);
+    /// A fresh random 128-bit id as 32 lowercase hex digits.
+    static std::string NewDeviceId();
+    static bool IsDeviceId(std::string_view text);
+};
