@@ -1,0 +1,10 @@
+#include "platform/ui/PointerUpArea.h"
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraits.h"
+
+REGISTER_COMPONENT(PointerUpArea, Field("onPointerUp", &PointerUpArea::onPointerUp));
+
+void PointerUpArea::OnPointerUp(Vector2) {
+    onPointerUp.Invoke();
+}

@@ -1,0 +1,350 @@
+#include "platform/ui/UIRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <spdlog/spdlog.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/app/GlContext.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIBatch.h"
+#include "platform/ui/UITree.h"
+
+namespace {
+
+constexpr const char* VertexSource = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec2 a_local;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_shape;
+layout(location = 5) in vec4 a_style;
+layout(location = 6) in vec4 a_extra;
+layout(location = 7) in vec4 a_extra2;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec2 v_local;
+out vec4 v_color;
+out vec4 v_shape;
+out vec4 v_style;
+out vec4 v_extra;
+out vec4 v_extra2;
+void main() {
+    v_uv = a_uv;
+    v_local = a_local;
+    v_color = a_color;
+    v_shape = a_shape;
+    v_style = a_style;
+    v_extra = a_extra;
+    v_extra2 = a_extra2;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Primitives: 0 rectangle, 1 rounded rectangle, 2 circle, 3 ring, 4 sprite, 5 glyph, 6 outlined glyph.
+// Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial from the top.
+constexpr const char* FragmentSource = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec2 v_local;
+in vec4 v_color;
+in vec4 v_shape;
+in vec4 v_style;
+in vec4 v_extra;
+in vec4 v_extra2;
+uniform sampler2D u_texture;
+out vec4 fragColor;
+
+const float TAU = 6.2831853;
+
+float RoundBox(vec2 p, vec2 halfSize, float radius) {
+    radius = clamp(radius, 0.0, min(halfSize.x, halfSize.y));
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+float ShapeDistance(int primitive, vec2 p) {
+    vec2 halfSize = v_shape.xy;
+    float radius = min(halfSize.x, halfSize.y);
+    if (primitive == 1) return RoundBox(p, halfSize, v_shape.z);
+    if (primitive == 2) return length(p) - radius;
+    if (primitive == 3) {
+        float t = min(v_shape.w, radius);
+        return abs(length(p) - (radius - 0.5 * t)) - 0.5 * t;
+    }
+    return RoundBox(p, halfSize, 0.0);
+}
+
+// Coverage of a distance: a one-pixel anti-aliased edge, or a soft fade of `blur` units.
+float Coverage(float d, float blur) {
+    if (blur > 0.0) return 1.0 - smoothstep(-blur, blur, d);
+    return clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
+}
+
+float Edge(float signedDistance, float pixel) {
+    return clamp(0.5 + signedDistance / max(pixel, 1e-5), 0.0, 1.0);
+}
+
+float FillMask(vec2 p) {
+    int method = int(v_style.y + 0.5);
+    float amount = v_style.z;
+    if (method == 0 || amount >= 1.0) return 1.0;
+    if (amount <= 0.0) return 0.0;
+    vec2 halfSize = v_shape.xy;
+    if (method == 1) return Edge(halfSize.x * (2.0 * amount - 1.0) - p.x, fwidth(p.x));
+    if (method == 2) return Edge(halfSize.y * (2.0 * amount - 1.0) - p.y, fwidth(p.y));
+    // The angle from the top, growing in the fill's turning direction.
+    float side = v_style.w > 0.5 ? p.x : -p.x;
+    float angle = atan(side, p.y);
+    if (angle < 0.0) angle += TAU;
+    float r = length(p);
+    float pixel = fwidth(r);
+    return Edge((amount * TAU - angle) * r, pixel) * Edge(angle * r, pixel);
+}
+
+float GlyphSample(vec2 uv) {
+    vec4 cell = v_extra;
+    if (uv.x < cell.x || uv.y < cell.y || uv.x > cell.z || uv.y > cell.w) return 0.0;
+    return texture(u_texture, uv).r;
+}
+
+// The glyph grown by the outline's reach: the strongest coverage on rings around the point.
+float DilatedGlyph(vec2 uv) {
+    float coverage = GlyphSample(uv);
+    for (int ring = 1; ring <= 2; ++ring) {
+        vec2 reach = v_extra2.xy * float(ring) * 0.5;
+        for (int k = 0; k < 16; ++k) {
+            float a = float(k) * TAU / 16.0;
+            coverage = max(coverage, GlyphSample(uv + reach * vec2(cos(a), sin(a))));
+        }
+    }
+    return coverage;
+}
+
+void main() {
+    int primitive = int(v_style.x + 0.5);
+    vec4 color = v_color;
+    float coverage;
+    if (primitive == 5) {
+        coverage = GlyphSample(v_uv);
+    } else if (primitive == 6) {
+        coverage = DilatedGlyph(v_uv);
+    } else if (primitive == 4) {
+        vec4 texel = texture(u_texture, v_uv);  // premultiplied
+        float mask = FillMask(v_local) * color.a;
+        fragColor = vec4(texel.rgb * color.rgb, texel.a) * mask;
+        return;
+    } else {
+        float d = ShapeDistance(primitive, v_local);
+        coverage = Coverage(d, v_extra2.y) * FillMask(v_local);
+        float border = v_extra2.x;
+        if (border > 0.0) color = mix(v_extra, color, Coverage(d + border, 0.0));
+        float shade = 1.0 + v_extra2.z * clamp(v_local.y / max(v_shape.y, 1e-5), -1.0, 1.0) * 0.5;
+        color.rgb = clamp(color.rgb * shade, 0.0, 1.0);
+    }
+    float alpha = color.a * coverage;
+    fragColor = vec4(color.rgb * alpha, alpha);
+}
+)";
+
+struct GpuState {
+    unsigned int generation = ~0u;
+    GLuint program = 0;
+    GLint screenUniform = -1;
+    GLint textureUniform = -1;
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    size_t indexQuads = 0;
+    GLuint whiteTexture = 0;
+    bool failed = false;
+};
+
+GpuState gpu;
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        spdlog::error("UI shader does not compile: {}", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool BuildProgram() {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
+    if (!vs || !fs) return false;
+    gpu.program = glCreateProgram();
+    glAttachShader(gpu.program, vs);
+    glAttachShader(gpu.program, fs);
+    glLinkProgram(gpu.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(gpu.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(gpu.program, sizeof log, nullptr, log);
+        spdlog::error("UI shader does not link: {}", log);
+        return false;
+    }
+    gpu.screenUniform = glGetUniformLocation(gpu.program, "u_screen");
+    gpu.textureUniform = glGetUniformLocation(gpu.program, "u_texture");
+    return true;
+}
+
+void BuildBuffers() {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    struct Attribute {
+        GLint size;
+        size_t offset;
+    };
+    const Attribute attributes[] = {
+        {2, offsetof(UIVertex, position)}, {2, offsetof(UIVertex, uv)},     {2, offsetof(UIVertex, local)},
+        {4, offsetof(UIVertex, color)},    {4, offsetof(UIVertex, shape)},  {4, offsetof(UIVertex, style)},
+        {4, offsetof(UIVertex, extra)},    {4, offsetof(UIVertex, extra2)},
+    };
+    for (GLuint i = 0; i < std::size(attributes); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                              reinterpret_cast<const void*>(attributes[i].offset));
+    }
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &gpu.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+/// The program and buffers in the current context; made again when the context was replaced.
+bool EnsureGpu() {
+    if (gpu.generation == GlContext::Generation()) return !gpu.failed;
+    gpu = GpuState{};
+    gpu.generation = GlContext::Generation();
+    gpu.failed = !BuildProgram();
+    if (!gpu.failed) BuildBuffers();
+    return !gpu.failed;
+}
+
+/// Indices for `quads` quads, two triangles each; grown as needed and kept.
+void EnsureIndices(size_t quads) {
+    if (quads <= gpu.indexQuads) return;
+    size_t capacity = std::max<size_t>(1024, gpu.indexQuads);
+    while (capacity < quads)
+        capacity *= 2;
+    std::vector<GLuint> indices;
+    indices.reserve(capacity * 6);
+    for (GLuint q = 0; q < capacity; ++q) {
+        for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices.push_back(q * 4 + k);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
+    gpu.indexQuads = capacity;
+}
+
+/// The GL state the UI changes, saved before drawing and put back after.
+class SavedState {
+public:
+    SavedState() {
+        depthTest_ = glIsEnabled(GL_DEPTH_TEST);
+        cullFace_ = glIsEnabled(GL_CULL_FACE);
+        blend_ = glIsEnabled(GL_BLEND);
+        scissor_ = glIsEnabled(GL_SCISSOR_TEST);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &srcRgb_);
+        glGetIntegerv(GL_BLEND_DST_RGB, &dstRgb_);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &srcAlpha_);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &dstAlpha_);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
+    }
+    ~SavedState() {
+        Set(GL_DEPTH_TEST, depthTest_);
+        Set(GL_CULL_FACE, cullFace_);
+        Set(GL_BLEND, blend_);
+        Set(GL_SCISSOR_TEST, scissor_);
+        glDepthMask(depthMask_);
+        glBlendFuncSeparate(static_cast<GLenum>(srcRgb_), static_cast<GLenum>(dstRgb_),
+                            static_cast<GLenum>(srcAlpha_), static_cast<GLenum>(dstAlpha_));
+        glUseProgram(static_cast<GLuint>(program_));
+        glBindVertexArray(0);
+    }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+private:
+    static void Set(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
+
+    GLboolean depthTest_, cullFace_, blend_, scissor_, depthMask_;
+    GLint srcRgb_ = GL_ONE, dstRgb_ = GL_ZERO, srcAlpha_ = GL_ONE, dstAlpha_ = GL_ZERO, program_ = 0;
+};
+
+void Submit(const UIBatch& batch) {
+    const SavedState saved;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, Screen::width, Screen::height);
+
+    glUseProgram(gpu.program);
+    glUniform2f(gpu.screenUniform, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    glUniform1i(gpu.textureUniform, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    const auto& vertices = batch.vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    EnsureIndices(batch.quadCount());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    for (const UIBatch::Draw& draw : batch.draws()) {
+        glBindTexture(GL_TEXTURE_2D, draw.texture ? draw.texture : gpu.whiteTexture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(draw.firstQuad * 6 * sizeof(GLuint)));
+    }
+}
+
+}  // namespace
+
+void UIRenderer::Collect(Scene& scene, UIBatch& batch) {
+    UITree::SyncLayout(scene);
+    for (Canvas* canvas : UITree::CanvasesInDrawOrder(scene)) {
+        UITree::Walk(*canvas, [&batch](GameObject& object, const UIWalkState& state) {
+            for (const Graphic* g : object.GetComponents<Graphic>()) {
+                if (g->enabled()) g->Draw(batch, state);
+            }
+        });
+    }
+}
+
+void UIRenderer::Render(Scene& scene) {
+    if (!EnsureGpu()) return;
+    static UIBatch batch;
+    batch.Clear();
+    Collect(scene, batch);
+    if (batch.quadCount() > 0) Submit(batch);
+}

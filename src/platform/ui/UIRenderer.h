@@ -1,0 +1,18 @@
+#pragma once
+// Draws the UI over the finished 3D frame: every active root canvas in sortingOrder, each
+// in hierarchy order, through one shader. Vector shapes are signed-distance fields
+// evaluated per pixel (crisp anti-aliased rounded rects, circles and rings at any size),
+// fills are cut in the shader, and sprites and glyphs come from textures; quads that share
+// a texture go in one draw. Colours are blended premultiplied. Depth test, depth writes,
+// face culling, blending and scissoring are set for the UI and put back afterwards.
+// Call after the 3D scene each frame: `UIRenderer::Render(scene);`, with a current GL ES 3 context.
+
+class Scene;
+class UIBatch;
+
+class UIRenderer {
+public:
+    static void Render(Scene& scene);
+    /// The quads of the scene's UI as Render would draw them; no GL calls except texture uploads.
+    static void Collect(Scene& scene, UIBatch& batch);
+};
