@@ -9,9 +9,9 @@ class Light : public Component {
 public:
     Color color{1.0f, 0.97f, 0.92f, 1.0f};
     /// Multiplies color.
-    float intensity = 1.0f;
+    float intensity = 0.75f;
     /// Light from everywhere, added before the directional term.
-    Color ambientColor{0.55f, 0.58f, 0.68f, 1.0f};
+    Color ambientColor{0.46f, 0.47f, 0.56f, 1.0f};
 
     /// The first enabled light, or null.
     static Light* main();

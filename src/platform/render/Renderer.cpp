@@ -133,8 +133,8 @@ void SetFrameGlobals(const Camera& camera, const Matrix4& viewProjection) {
 
     const Light* light = Light::main();
     Vector3 direction = light ? light->direction() : glm::normalize(Vector3(0.35f, -1.0f, 0.55f));
-    Color color = light ? light->color * light->intensity : Color(1.0f);
-    Color ambient = light ? light->ambientColor : Color(0.55f, 0.58f, 0.68f, 1.0f);
+    Color color = light ? light->color * light->intensity : Color(0.75f);
+    Color ambient = light ? light->ambientColor : Color(0.46f, 0.47f, 0.56f, 1.0f);
     Shader::SetGlobalVector("_LightDir", Vector4(direction, 0.0f));
     Shader::SetGlobalColor("_LightColor", color);
     Shader::SetGlobalColor("_AmbientColor", ambient);

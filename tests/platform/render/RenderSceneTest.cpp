@@ -1,0 +1,151 @@
+#include <set>
+
+#include "RenderTestScene.h"
+#include "platform/render/Font.h"
+
+using namespace render_test;
+
+namespace {
+
+/// The test scene, drawn once per Draw() through the engine's frame loop.
+class RenderScene : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
+        scene_ = std::make_unique<Scene>();
+        loop_ = std::make_unique<FrameLoop>(*scene_);
+        loop_->render = [this] { Renderer::Render(*scene_); };
+        BuildTestScene(*scene_, parts_);
+    }
+    void TearDown() override {
+        loop_.reset();
+        scene_.reset();
+        RenderTest::TearDown();
+    }
+    Frame Draw() {
+        loop_->Frame(1.0f / 60.0f);
+        return Frame();
+    }
+    /// Pixels that differ noticeably between two frames, optionally only inside a screen rect.
+    static int ChangedPixels(const Frame& a, const Frame& b, Vector2 lo = Vector2(0.0f),
+                             Vector2 hi = Vector2(Width, Height)) {
+        int changed = 0;
+        for (int y = std::max(0, int(lo.y)); y < std::min(Height, int(hi.y)); ++y)
+            for (int x = std::max(0, int(lo.x)); x < std::min(Width, int(hi.x)); ++x)
+                if (Distance(a.At(x, y), b.At(x, y)) > 30) ++changed;
+        return changed;
+    }
+    Vector3 ScreenOf(MeshRenderer* renderer) const {
+        return parts_.camera->WorldToScreenPoint(renderer->transform()->position());
+    }
+
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<FrameLoop> loop_;
+    TestScene parts_;
+};
+
+}  // namespace
+
+TEST_F(RenderScene, RendersANonBlankFrameAtTheRequestedSize) {
+    parts_.arc->material()->SetFloat("_DissolveCutoff", 0.5f);
+    Draw();
+    const std::string path = ::testing::TempDir() + "render_test.png";
+    std::string error;
+    ASSERT_TRUE(host().SaveScreenshot(path, error)) << error;
+    int w = 0, h = 0;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Screenshot::ReadPng(path, w, h, png, error)) << error;
+    EXPECT_EQ(w, Width);
+    EXPECT_EQ(h, Height);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < png.size(); i += 4)
+        colours.insert(uint32_t(png[i]) << 16 | uint32_t(png[i + 1]) << 8 | png[i + 2]);
+    EXPECT_GT(colours.size(), 200u) << "a lit, fogged scene has many shades";
+    // Sky and geometry at their places (PNG rows run top-down).
+    Frame frame;
+    Rgb top = frame.At(Width / 2, Height - 2);
+    EXPECT_EQ(top.r, png[(size_t(Width) + Width / 2) * 4]) << "the PNG holds the back buffer, top row first";
+    EXPECT_EQ(top.b, png[(size_t(Width) + Width / 2) * 4 + 2]);
+    EXPECT_GT(top.b, top.r) << "the sky is blue overhead";
+    EXPECT_GT(Distance(frame.At(ScreenOf(parts_.nearBox)), ToRgb(RenderSettings::fogColor)), 60);
+}
+
+TEST_F(RenderScene, SkyTintColoursTheSky) {
+    Rgb plain = Draw().At(Width / 2, Height - 10);
+    parts_.sky.SetColor("_Tint", Color(1.0f, 0.3f, 0.3f, 1.0f));
+    Rgb tinted = Draw().At(Width / 2, Height - 10);
+    EXPECT_GT(plain.b, plain.r);
+    EXPECT_GT(tinted.r, tinted.g + 60);
+    EXPECT_GT(tinted.r, tinted.b + 60);
+}
+
+TEST_F(RenderScene, FarGeometryFadesToTheFogColourAndNearGeometryDoesNot) {
+    const Rgb fog = ToRgb(RenderSettings::fogColor);
+    RenderSettings::fog = false;
+    Frame clear = Draw();
+    RenderSettings::fog = true;
+    Frame fogged = Draw();
+    EXPECT_GT(Distance(clear.At(ScreenOf(parts_.farBox)), fog), 80)
+        << "without fog the far box shows its colour";
+    EXPECT_LT(Distance(fogged.At(ScreenOf(parts_.farBox)), fog), 24)
+        << "with fog it melts into the fog colour";
+    EXPECT_LT(Distance(clear.At(ScreenOf(parts_.nearBox)), fogged.At(ScreenOf(parts_.nearBox))), 12)
+        << "the near box is in front of the fog";
+}
+
+TEST_F(RenderScene, DissolveCutoffDiscardsPartOfTheArc) {
+    parts_.arc->SetEnabled(false);
+    Frame without = Draw();
+    parts_.arc->SetEnabled(true);
+    struct Case {
+        float cutoff;
+        float minShare, maxShare;  // of the pixels the whole arc covers
+    };
+    parts_.arc->material()->SetFloat("_DissolveCutoff", 0.0f);
+    const int whole = ChangedPixels(without, Draw());
+    ASSERT_GT(whole, 500);
+    for (const Case& c : {Case{0.5f, 0.15f, 0.85f}, Case{1.0f, 0.0f, 0.01f}}) {
+        parts_.arc->material()->SetFloat("_DissolveCutoff", c.cutoff);
+        float share = float(ChangedPixels(without, Draw())) / float(whole);
+        EXPECT_GE(share, c.minShare) << "cutoff " << c.cutoff;
+        EXPECT_LE(share, c.maxShare) << "cutoff " << c.cutoff;
+    }
+}
+
+TEST_F(RenderScene, LabelDrawsTextInsideItsScreenRect) {
+    const std::string text = parts_.label->text;
+    parts_.label->text = "";
+    Frame without = Draw();
+    parts_.label->text = text;
+    Frame with = Draw();
+    // The text block's corners (anchored at its middle) on screen.
+    Vector2 half = parts_.label->localSize() * 0.5f;
+    Transform* t = parts_.label->transform();
+    Vector3 a = parts_.camera->WorldToScreenPoint(t->TransformPoint(Vector3(-half.x, -half.y, 0.0f)));
+    Vector3 b = parts_.camera->WorldToScreenPoint(t->TransformPoint(Vector3(half.x, half.y, 0.0f)));
+    Vector2 lo = glm::min(Vector2(a), Vector2(b)), hi = glm::max(Vector2(a), Vector2(b));
+    ASSERT_GT(hi.x - lo.x, 40.0f);
+    const int inside = ChangedPixels(without, with, lo, hi);
+    const int everywhere = ChangedPixels(without, with);
+    EXPECT_GT(inside, int(0.1f * (hi.x - lo.x) * (hi.y - lo.y))) << "glyph pixels fill part of the rect";
+    EXPECT_LE(everywhere - inside, everywhere / 20 + 2) << "and almost none fall outside it";
+    EXPECT_NE(Font::Default()->Texture(), 0u);
+}
+
+TEST_F(RenderScene, LowerResolutionsStillFillTheScreen) {
+    Frame full = Draw();
+    struct Case {
+        const char* what;
+        int quality, width, height;
+    };
+    for (const Case& c :
+         {Case{"low quality scale", QualitySettings::Low, 0, 0}, Case{"fixed size", 1, 90, 160}}) {
+        QualitySettings::SetQualityLevel(c.quality);
+        RenderSettings::SetResolution(c.width, c.height);
+        Frame scaled = Draw();
+        // The same picture, only softer: few pixels change much.
+        EXPECT_LT(ChangedPixels(full, scaled), Width * Height / 8) << c.what;
+        EXPECT_LT(Distance(full.At(Width / 2, Height - 10), scaled.At(Width / 2, Height - 10)), 10) << c.what;
+    }
+}
