@@ -23,6 +23,8 @@
 //     mass, gravity switch, pending force (Δv = F·dt/m over this step) and axis
 //     freezes (linear and angular factors). A simulated body owns its world pose:
 //     moving its parent does not drag it, setting its own transform teleports it.
+//     The Bullet body sits at its solid colliders' centre of mass, so a ring part
+//     whose mesh lies a ring radius from its pivot still turns about its middle.
 //  4. Bullet steps once by dt.
 //  5. Simulated bodies write their world pose back to their transforms.
 //  6. Trigger contacts: the contact manifolds of the step (Bullet's narrowphase,

@@ -308,7 +308,8 @@ void Rigidbody::UpdateMemberPoses() {
 
 void Rigidbody::WriteBack() {
     btRigidBody* body = dynamicBody();
-    if (!body || !body->isActive()) return;
+    // A sleeping body stays put, but its parent may have carried the transform away.
+    if (!body || (!body->isActive() && !transform()->parent())) return;
     const btTransform& pose = body->getWorldTransform();
     const Quaternion rotation = BulletMath::ToQuaternion(pose.getRotation());
     Transform* t = transform();

@@ -26,6 +26,15 @@ float AngleBetween(const Quaternion& a, const Quaternion& b) {
     return 2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(a, b)))) * Mathf::Rad2Deg;
 }
 
+/// Remembers the tagged trigger volumes its object entered.
+class CubeCounter : public Component {
+public:
+    int cubesEntered = 0;
+    void OnTriggerEnter(Collider* other) override {
+        if (other->gameObject()->CompareTag("XFactorCube")) ++cubesEntered;
+    }
+};
+
 class PhysicsBodies : public PhysicsTestScene {
 protected:
     /// A solid floor whose top is at y = 0.
@@ -109,6 +118,14 @@ TEST_F(PhysicsBodies, SimulatedBodyOwnsItsWorldPoseButSettingItsTransformTelepor
     Step();
     EXPECT_LT(glm::length(part->transform()->position() - Vector3(-3.0f, 5.0f, Dt)), 1e-4f);
     EXPECT_LT(glm::length(body->velocity() - Vector3(0.0f, 0.0f, 1.0f)), 1e-5f);
+
+    body->Sleep();
+    Step();
+    const Vector3 asleep = part->transform()->position();
+    carrier->transform()->SetPosition({-6.0f, 2.0f, 0.0f});
+    Step();
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_LT(glm::length(part->transform()->position() - asleep), 1e-5f);
 }
 
 TEST_F(PhysicsBodies, FrozenAxesHoldWhileTheBodyFliesAndHitsThings) {
@@ -275,6 +292,50 @@ TEST_F(PhysicsBodies, MeshColliderSwitchedFromTriggerToSolidCatchesAFallingBody)
         Destroy(ball);
         Step();
     }
+}
+
+TEST_F(PhysicsBodies, KickedRingPartsFlyOverTriggerCubesAndComeToRestOnTheRoad) {
+    Floor();
+    for (int i = 0; i < 12; ++i) {
+        GameObject* cube = Object("Cube", {0.0f, 0.5f, 3.0f + static_cast<float>(i)});
+        cube->tag = "XFactorCube";
+        AddBox(cube, {3.0f, 1.0f, 1.0f}, true);
+    }
+    // A column of parts as the finish stacks them: each pivot at the ring's centre height,
+    // its mesh a ring radius below, held by its body while it is trigger-only.
+    std::vector<Rigidbody*> parts;
+    std::vector<CubeCounter*> counters;
+    for (int k = 0; k < 6; ++k) {
+        GameObject* part = Object("Part", {0.0f, 2.8f + 0.1f + 0.25f * static_cast<float>(k), 0.0f});
+        auto* mesh = part->AddComponent<MeshCollider>();
+        for (const Vector3& corner : CubeCorners(0.5f)) {
+            mesh->hullPoints.push_back(corner * Vector3(0.6f, 0.2f, 0.4f) + Vector3(0.0f, -2.8f, 0.0f));
+        }
+        mesh->isTrigger = true;
+        parts.push_back(AddHeldBody(part));
+        counters.push_back(part->AddComponent<CubeCounter>());
+    }
+    Step(5);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_FALSE(parts[i]->isSimulated());
+        parts[i]->useGravity = true;
+        parts[i]->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
+        parts[i]->GetComponent<MeshCollider>()->isTrigger = false;
+        parts[i]->AddForce({0.0f, 0.0f, 250.0f + 40.0f * static_cast<float>(i)});
+    }
+
+    Step(400);
+    int cubes = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Transform* t = parts[i]->transform();
+        EXPECT_TRUE(parts[i]->IsSleeping()) << "part " << i;
+        EXPECT_NEAR(t->position().x, 0.0f, 1e-5f) << "part " << i;
+        EXPECT_LT(AngleBetween(t->rotation(), Rotation::Identity()), 0.01f) << "part " << i;
+        EXPECT_GT(t->position().y, 2.8f + 0.1f - 0.02f) << "part " << i << " sank into the road";
+        EXPECT_GT(t->position().z, 3.0f) << "part " << i << " fell short of the cubes";
+        cubes += counters[i]->cubesEntered;
+    }
+    EXPECT_GT(cubes, 0);
 }
 
 }  // namespace
