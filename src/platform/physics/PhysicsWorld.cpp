@@ -4,7 +4,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -16,7 +15,6 @@ PhysicsWorld::PhysicsWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
       previous_(current_) {
-    world_->setGravity(BulletMath::ToBt(gravity_));
     // Sleeping objects keep their boxes: only what moved is refreshed.
     world_->setForceUpdateAllAabbs(false);
     current_ = this;
@@ -34,11 +32,6 @@ PhysicsWorld::~PhysicsWorld() {
     while (!bodies_.empty())
         Unregister(bodies_.back());
     if (current_ == this) current_ = previous_;
-}
-
-void PhysicsWorld::SetGravity(const Vector3& gravity) {
-    gravity_ = gravity;
-    world_->setGravity(BulletMath::ToBt(gravity));
 }
 
 int PhysicsWorld::bulletObjectCount() const {

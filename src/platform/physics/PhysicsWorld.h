@@ -76,9 +76,9 @@ public:
     /// One physics step of `dt` seconds, with its trigger callbacks.
     void Step(float dt);
 
-    /// Metres per second squared; default (0, -9.81, 0).
+    /// Metres per second squared; default (0, -9.81, 0). Bodies take a change at the next step.
     Vector3 gravity() const { return gravity_; }
-    void SetGravity(const Vector3& gravity);
+    void SetGravity(const Vector3& gravity) { gravity_ = gravity; }
 
     /// Bullet collision objects in the world now (bodies and colliders of their own).
     int bulletObjectCount() const;

@@ -112,6 +112,7 @@ void Rigidbody::PrepareStep() {
         simulated_ = true;
     }
     const bool simulate = isSimulated();
+    if (builtSimulated_ && !simulate) StopSimulating();
     if (!simulate && members_.empty()) {
         // Nothing to collide with and nothing to simulate: it only groups its trigger colliders.
         Eject();
@@ -127,25 +128,25 @@ void Rigidbody::PrepareStep() {
     UpdateMemberPoses();
 }
 
-void Rigidbody::Rebuild(bool simulate) {
+void Rigidbody::StopSimulating() {
     Eject();
+    builtSimulated_ = false;
+    velocity_ = Vec3::Zero;
+    angularVelocity_ = Vec3::Zero;
+}
+
+void Rigidbody::Rebuild(bool simulate) {
     if (builtSimulated_ && body_) {
+        // A simulated body whose colliders changed keeps moving as it did.
         velocity_ = BulletMath::ToVector3(body_->getLinearVelocity());
         angularVelocity_ = BulletMath::ToVector3(body_->getAngularVelocity());
     }
+    Eject();
     btCollisionShape* shape = BuildShape();
-    if (!body_) {
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
-        info.m_friction = PhysicsWorld::Friction;
-        info.m_angularDamping = AngularDamping;
-        info.m_linearSleepingThreshold = SleepLinearSpeed;
-        info.m_angularSleepingThreshold = SleepAngularSpeed;
-        body_ = std::make_unique<btRigidBody>(info);
-        body_->setUserPointer(this);
-        // Gravity is ours to give per body (useGravity), never the world's.
-        body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    } else {
+    if (body_) {
         body_->setCollisionShape(shape);
+    } else {
+        CreateBody(shape);
     }
     membersChanged_ = false;
     const btTransform pose = PoseFromTransform();
@@ -153,41 +154,62 @@ void Rigidbody::Rebuild(bool simulate) {
     body_->setInterpolationWorldTransform(pose);
     builtSimulated_ = simulate;
     if (simulate) {
-        body_->setCollisionFlags(body_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        appliedMass_ = -1.0f;
-        ApplyMotionSettings();
-        body_->setLinearVelocity(BulletMath::ToBt(velocity_));
-        body_->setAngularVelocity(BulletMath::ToBt(angularVelocity_));
-        body_->setInterpolationLinearVelocity(body_->getLinearVelocity());
-        body_->setInterpolationAngularVelocity(body_->getAngularVelocity());
-        // Fast small parts would pass through thin boxes between two steps.
-        if (!usesCompound_ && shape) {
-            btVector3 middle;
-            btScalar radius = 0.0f;
-            shape->getBoundingSphere(middle, radius);
-            body_->setCcdMotionThreshold(radius * 0.5f);
-            body_->setCcdSweptSphereRadius(radius * 0.4f);
-        } else {
-            body_->setCcdMotionThreshold(0.0f);
-        }
-        body_->forceActivationState(ACTIVE_TAG);
-        writtenPosition_ = transform()->localPosition();
-        writtenRotation_ = transform()->localRotation();
-        world_->InsertBody(body_.get(), PhysicsWorld::SimulatedGroup,
-                           members_.empty() ? 0 : PhysicsWorld::AllGroups);
+        MakeDynamic();
     } else {
-        body_->setCollisionFlags(body_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body_->setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
-        body_->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        body_->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        body_->setCcdMotionThreshold(0.0f);
-        velocity_ = Vec3::Zero;
-        angularVelocity_ = Vec3::Zero;
-        follower_.Reset();
-        world_->InsertBody(body_.get(), PhysicsWorld::FixedGroup,
-                           PhysicsWorld::SimulatedGroup | PhysicsWorld::TriggerGroup);
+        MakeKinematic();
     }
     inWorld_ = true;
+}
+
+void Rigidbody::CreateBody(btCollisionShape* shape) {
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+    info.m_friction = PhysicsWorld::Friction;
+    info.m_angularDamping = AngularDamping;
+    info.m_linearSleepingThreshold = SleepLinearSpeed;
+    info.m_angularSleepingThreshold = SleepAngularSpeed;
+    body_ = std::make_unique<btRigidBody>(info);
+    body_->setUserPointer(this);
+    // Gravity is ours to give per body (useGravity), never the world's.
+    body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+}
+
+void Rigidbody::MakeDynamic() {
+    body_->setCollisionFlags(body_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    appliedMass_ = -1.0f;
+    ApplyMotionSettings();
+    body_->setLinearVelocity(BulletMath::ToBt(velocity_));
+    body_->setAngularVelocity(BulletMath::ToBt(angularVelocity_));
+    SetUpSweeps();
+    body_->forceActivationState(ACTIVE_TAG);
+    writtenPosition_ = transform()->localPosition();
+    writtenRotation_ = transform()->localRotation();
+    world_->InsertBody(body_.get(), PhysicsWorld::SimulatedGroup,
+                       members_.empty() ? 0 : PhysicsWorld::AllGroups);
+}
+
+void Rigidbody::MakeKinematic() {
+    body_->setCollisionFlags(body_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body_->setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+    body_->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body_->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body_->setCcdMotionThreshold(0.0f);
+    follower_.Reset();
+    world_->InsertBody(body_.get(), PhysicsWorld::FixedGroup,
+                       PhysicsWorld::SimulatedGroup | PhysicsWorld::TriggerGroup);
+}
+
+void Rigidbody::SetUpSweeps() {
+    // A small part moving fast would pass through a thin box between two steps; Bullet sweeps
+    // only convex shapes.
+    if (usesCompound_) {
+        body_->setCcdMotionThreshold(0.0f);
+        return;
+    }
+    btVector3 middle;
+    btScalar radius = 0.0f;
+    body_->getCollisionShape()->getBoundingSphere(middle, radius);
+    body_->setCcdMotionThreshold(radius * 0.5f);
+    body_->setCcdSweptSphereRadius(radius * 0.4f);
 }
 
 btCollisionShape* Rigidbody::BuildShape() {

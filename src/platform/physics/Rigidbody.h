@@ -92,6 +92,11 @@ private:
     void Release();
 
     void Rebuild(bool simulated);
+    void StopSimulating();
+    void CreateBody(btCollisionShape* shape);
+    void MakeDynamic();
+    void MakeKinematic();
+    void SetUpSweeps();
     btCollisionShape* BuildShape();
     /// Where the Bullet body belongs for the transform's current pose.
     btTransform PoseFromTransform() const;
