@@ -39,9 +39,11 @@
 //
 // A collider that is disabled, deactivated or destroyed leaves the world at once
 // and forgets its pairs without exit calls; enabling it again enters anew.
-// Colliders of one body (or, without a body, of one object) never pair up.
+// Colliders of one body (or, without a body, of one object) never pair up. A
+// collider finds its body when it or the body is enabled; moving it under another
+// body afterwards does not change that.
 // Transform-following objects that stop moving sleep in Bullet, so a road full of
-// still triggers costs nothing per step; a moving trigger still meets them.
+// still triggers costs Bullet nothing per step; a moving trigger still meets them.
 
 #include <cstddef>
 #include <memory>
