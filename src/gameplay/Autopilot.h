@@ -1,0 +1,38 @@
+#pragma once
+// Plays the game the way a person would, through pointer events only: it taps
+// to start the run, then presses, drags and releases to hold the roll the road
+// ahead needs. It prints one line per level played and ends the app when done.
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+class Autopilot : public Component {
+public:
+    /// Seconds of menu time before the start tap, as a player would pause.
+    float startDelay = 0.5f;
+    /// Roll error in degrees the autopilot tolerates before it steers.
+    float deadZone = 1.5f;
+    /// Longest run it waits for before it gives up on a level, in seconds.
+    float giveUpAfter = 240.0f;
+
+    void Update() override;
+
+    /// The roll the road under and ahead of the runner needs, degrees in (-180, 180].
+    float TargetRoll() const;
+    /// The runner's roll, degrees in (-180, 180].
+    float CurrentRoll() const;
+
+private:
+    void Steer();
+    void Press(float dx);
+    void Release();
+    void Report(const std::string& line);
+
+    enum class Phase { Menu, Running, Done };
+    Phase phase_ = Phase::Menu;
+    float menuTime_ = 0.0f;
+    float runTime_ = 0.0f;
+    bool holding_ = false;
+    float pointerX_ = 0.0f;
+};

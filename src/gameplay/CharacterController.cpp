@@ -1,0 +1,43 @@
+#include "gameplay/CharacterController.h"
+
+#include "gameplay/GameManager.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+
+REGISTER_COMPONENT(CharacterController, Field("MovementSpeed", &CharacterController::MovementSpeed),
+                   Field("RotateSensivity", &CharacterController::RotateSensivity));
+
+void CharacterController::Update() {
+    const GameManager* game = GameManager::Instance;
+    if (!game || game->IsGameOver || !game->IsLevelStart || game->IsLevelSuccess) return;
+    transform()->SetPosition(transform()->position() + transform()->forward() * (MovementSpeed * Time::deltaTime));
+    CharacterMovement();
+}
+
+void CharacterController::CharacterMovement() {
+    // A press that began on the UI belongs to the UI.
+    if (Input::pointerOverUI) return;
+    const Vector2 pointer = Input::mousePosition();
+    if (Input::GetMouseButtonDown(0)) currentMousePos = Vector3(pointer, 0.0f);
+    if (!Input::GetMouseButton(0)) return;
+    preMousePos = currentMousePos;
+    currentMousePos = Vector3(pointer, 0.0f);
+    deltaMousePos = currentMousePos - preMousePos;
+    // The gain uses the fixed physics step, so a drag turns as far at any frame rate.
+    const Vector3 euler = transform()->eulerAngles();
+    transform()->SetEulerAngles({euler.x, euler.y, euler.z + deltaMousePos.x * Time::fixedDeltaTime * RotateSensivity});
+}
+
+void CharacterController::OnTriggerEnter(Collider* other) {
+    GameManager* game = GameManager::Instance;
+    GameObject* object = other->gameObject();
+    if (!game || !Alive(object)) return;
+    if (object->CompareTag("Key")) {
+        ++game->FakeKeyCount;
+        Destroy(object);
+    }
+    if (object->CompareTag("Finish")) game->OnLevelSuccess();
+}

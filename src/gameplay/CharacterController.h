@@ -1,0 +1,25 @@
+#pragma once
+// The runner: rides forward on its own and turns the player's sideways drag into
+// a roll about the direction of travel. Its trigger ends the run at the finish
+// and picks up keys.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+class CharacterController : public Component {
+public:
+    /// Forward speed, metres per second.
+    float MovementSpeed = 9.0f;
+    /// Steering gain, degrees of roll per pixel dragged per second of physics step.
+    float RotateSensivity = 12.0f;
+
+    void Update() override;
+    void OnTriggerEnter(Collider* other) override;
+    /// The steering step: a held pointer rolls the runner by its horizontal motion.
+    void CharacterMovement();
+
+private:
+    Vector3 preMousePos{0.0f};
+    Vector3 currentMousePos{0.0f};
+    Vector3 deltaMousePos{0.0f};
+};

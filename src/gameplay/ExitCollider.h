@@ -1,0 +1,15 @@
+#pragma once
+// A one-shot gate after an obstacle stretch: when the runner passes it, the ring
+// parts that obstacles marked break off.
+
+#include "platform/core/Component.h"
+
+class ExitCollider : public Component {
+public:
+    void OnTriggerEnter(Collider* other) override;
+    /// The gate still works; it acts once per layout.
+    bool isEnabled() const { return isEnable; }
+
+private:
+    bool isEnable = true;
+};

@@ -1,0 +1,270 @@
+#include "gameplay/GameManager.h"
+
+#include <algorithm>
+
+#include "gameplay/CameraFollow.h"
+#include "gameplay/CharacterController.h"
+#include "gameplay/LevelController.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Application.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/data/DesignerCheck.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/data/Template.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Material.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/sdk/Haptics.h"
+#include "ring/AnimateCutout.h"
+#include "ring/Circle.h"
+#include "ring/CircleManager.h"
+
+DESIGNER_STRUCT(ColorSet, Field("FirstColor", &ColorSet::FirstColor), Field("SecondColor", &ColorSet::SecondColor));
+DESIGNER_STRUCT(CirclePartShop, Field("PartName", &CirclePartShop::PartName), Field("Part", &CirclePartShop::Part),
+                Field("ComboPart", &CirclePartShop::ComboPart), Field("FakePart", &CirclePartShop::FakePart),
+                Field("YDistance", &CirclePartShop::YDistance));
+
+REGISTER_COMPONENT(GameManager, Field("VibratePlayerPrefString", &GameManager::VibratePlayerPrefString),
+                   Field("KeyPlayerPrefString", &GameManager::KeyPlayerPrefString),
+                   Field("CharacterPrefab", &GameManager::CharacterPrefab),
+                   Field("RagdollCharacterPrefab", &GameManager::RagdollCharacterPrefab),
+                   Field("CharacterSpawnPosY", &GameManager::CharacterSpawnPosY),
+                   Field("CarPrefab", &GameManager::CarPrefab),
+                   Field("CarPrefabSpawnPosition", &GameManager::CarPrefabSpawnPosition),
+                   Field("WindEffect", &GameManager::WindEffect),
+                   Field("TrashTransform", &GameManager::TrashTransform),
+                   Field("KickPosition", &GameManager::KickPosition),
+                   Field("ConfettiParent", &GameManager::ConfettiParent),
+                   Field("LevelEndPoint", &GameManager::LevelEndPoint), Field("colorSets", &GameManager::colorSets),
+                   Field("ForCount", &GameManager::ForCount), Field("LerpedMaterial", &GameManager::LerpedMaterial),
+                   Field("xFactorCubeCount", &GameManager::xFactorCubeCount),
+                   Field("prefab_xFactorCube", &GameManager::prefab_xFactorCube),
+                   Field("xFactorCubeSpawnStartPoint", &GameManager::xFactorCubeSpawnStartPoint),
+                   Field("CharacterCanvas", &GameManager::CharacterCanvas),
+                   Field("CharacterCanvasTextPrefab", &GameManager::CharacterCanvasTextPrefab),
+                   Field("circlePartShops", &GameManager::circlePartShops));
+
+void GameManager::Awake() {
+    Instance = this;
+    CheckDesignerData();
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::CheckDesignerData() const {
+    DesignerCheck::Require(!colorSets.empty() && ForCount >= 1,
+                           "GameManager: the reward-cube gradient is empty (colorSets needs an entry, ForCount >= 1)");
+    DesignerCheck::Require(!circlePartShops.empty(), "GameManager: circlePartShops lists no ring skin");
+    for (size_t i = 0; i < circlePartShops.size(); ++i) {
+        const CirclePartShop& skin = circlePartShops[i];
+        DesignerCheck::Require(skin.Part && skin.ComboPart && skin.FakePart,
+                               "GameManager: /circlePartShops/" + std::to_string(i) + " (\"" + skin.PartName +
+                                   "\") needs its Part, ComboPart and FakePart templates");
+    }
+    DesignerCheck::Require(CharacterPrefab && RagdollCharacterPrefab && CarPrefab && CharacterCanvasTextPrefab,
+                           "GameManager: CharacterPrefab, RagdollCharacterPrefab, CarPrefab and "
+                           "CharacterCanvasTextPrefab are required");
+    DesignerCheck::Require(TrashTransform && CharacterCanvas,
+                           "GameManager: TrashTransform and CharacterCanvas are required");
+}
+
+void GameManager::Start() {
+    Application::targetFrameRate = 300;
+    GameObject* stackPoint = Scene::Current()->Find("CirclePartsStackPoint");
+    DesignerCheck::Require(stackPoint != nullptr, "scene: the object \"CirclePartsStackPoint\" is missing");
+    CirclePartsStackPoint = stackPoint ? stackPoint->transform() : nullptr;
+    GenerateColorGradient();
+    CurrentCirclePartName = PrefsStore::HasKey("CurrentCirclePartName") ? PrefsStore::GetString("CurrentCirclePartName")
+                                                                        : "Default";
+    SetCirclePart(CurrentCirclePartName);
+    CheckVibrate();
+}
+
+void GameManager::SetCirclePart(const std::string& whichPart) {
+    CircleManager* ring = CircleManager::Instance;
+    for (const CirclePartShop& skin : circlePartShops) {
+        if (skin.PartName != whichPart) continue;
+        if (ring) {
+            ring->CirclePartPrefab = skin.Part;
+            ring->ComboPrefab = skin.ComboPart;
+            ring->FakeCirclePartPrefab = skin.FakePart;
+        }
+        YDistance = skin.YDistance;
+    }
+}
+
+void GameManager::CheckVibrate() {
+    if (PrefsStore::HasKey(VibratePlayerPrefString)) {
+        IsVibrateActive = PrefsStore::GetInt(VibratePlayerPrefString) != 0;
+    } else {
+        PrefsStore::SetInt(VibratePlayerPrefString, 1);
+        IsVibrateActive = true;
+    }
+}
+
+void GameManager::SetVibrate() {
+    if (IsVibrateActive) Haptics::Vibrate();
+}
+
+void GameManager::GenerateColorGradient() {
+    if (ForCount <= 0) return;
+    const float step = 1.0f / static_cast<float>(ForCount);
+    for (const ColorSet& set : colorSets) {
+        float t = 0.0f;
+        for (int i = 0; i < ForCount; ++i) {
+            Color c = glm::mix(set.FirstColor, set.SecondColor, t);
+            c.w = 1.0f;
+            LevelEndXFactorColors.push_back(c);
+            t += step;
+        }
+    }
+}
+
+namespace {
+
+void DestroyChildren(Transform* parent) {
+    if (!parent) return;
+    for (Transform* child : parent->children()) Destroy(child->gameObject());
+}
+
+}  // namespace
+
+void GameManager::OnLevelStart() {
+    CollectedCirclePartCount = 0;
+    CollectedCoinCount = 0;
+    CircleManager* ring = CircleManager::Instance;
+    if (ring) ring->RoadType = 1;
+
+    CharacterController* runner = Scene::Current()->FindObjectOfType<CharacterController>();
+    if (runner) runner->transform()->SetPositionAndRotation(RunnerStartPosition, Rotation::Identity());
+    if (CameraFollow* rig = CameraFollow::Instance; rig && runner) {
+        rig->objectPlayer = runner->transform();
+        rig->transform()->SetPosition(Vec3::Zero);
+        rig->offset = rig->transform()->position() - runner->transform()->position();
+        rig->SetCameraPos(1);
+    }
+
+    if (ring) {
+        for (Transform* parent : {ring->LeftCircleParent, ring->RightCircleParent, ring->MainCircleParent,
+                                  ring->CharacterParent}) {
+            DestroyChildren(parent);
+        }
+    }
+    DestroyChildren(TrashTransform);
+    DestroyChildren(xFactorCubeSpawnStartPoint);
+    CurrentColorIndex = 0;
+
+    if (ring) {
+        ring->RightObjects.clear();
+        ring->LeftObjects.clear();
+        ring->LeftBreakObjects.clear();
+        ring->RightBreakObjects.clear();
+        ring->RightObjectsCount = 0;
+        ring->LeftObjectsCount = 0;
+        ring->CalculatedAngle = 0.0f;
+    }
+    IsGameOver = false;
+    IsLevelSuccess = false;
+    IsLevelStart = false;
+    if (ring) {
+        if (ring->CircleParent) ring->CircleParent->SetLocalEulerAngles(Vec3::Zero);
+        ring->FinalAngle = Vec3::Zero;
+        ring->CurrentPivotGameObject = nullptr;
+        if (ring->CirclePartPrefab && ring->MainCircleParent) {
+            ring->CurrentPivotGameObject = Instantiate(*ring->CirclePartPrefab, ring->MainCircleParent);
+            if (auto* cutout = ring->CurrentPivotGameObject->GetComponent<AnimateCutout>()) cutout->Value = 0.0f;
+        }
+    }
+    SpawnCharacter();
+    if (ring && ring->CharacterCanvasTextList.size() <= 14) ring->FillCharacterCanvasTextList();
+    if (ConfettiParent) ConfettiParent->gameObject()->SetActive(false);
+}
+
+void GameManager::SpawnCharacter() {
+    CircleManager* ring = CircleManager::Instance;
+    Transform* parent = ring ? ring->CharacterParent : nullptr;
+    if (!parent || !CharacterPrefab) return;
+    InstantiatedCharacter = Instantiate(*CharacterPrefab, parent);
+    InstantiatedCharacter->transform()->SetPosition({0.0f, parent->position().y + CharacterSpawnPosY, 0.83f});
+    InstantiatedCharacter->transform()->SetEulerAngles(Vec3::Zero);
+    anim.Reset(InstantiatedCharacter->GetComponentInChildren<Animator>(true));
+    if (anim) anim->SetBool("Dance", true);
+    if (CarPrefab) {
+        InstantiatedCarPrefab = Instantiate(*CarPrefab, parent);
+        InstantiatedCarPrefab->transform()->SetLocalPosition(CarPrefabSpawnPosition);
+    }
+}
+
+void GameManager::StartRun() {
+    if (IsLevelStart) return;
+    IsLevelStart = true;
+    FakeKeyCount = KeyCount();
+    RunStartKeyCount = FakeKeyCount;
+    if (anim) anim->SetBool("Dance", false);
+}
+
+Sequence GameManager::GameOver() {
+    CircleManager* ring = CircleManager::Instance;
+    if (ring && ring->ComboActive) co_return;
+    if (IsGameOver) co_return;
+    IsGameOver = true;
+    OpenCirclePartsRigidbodies();
+
+    if (ring && ring->CharacterParent && ring->CharacterParent->childCount() > 0) {
+        Transform* character = ring->CharacterParent->GetChild(0);
+        if (RagdollCharacterPrefab) {
+            Instantiate(*RagdollCharacterPrefab, character->position(), character->rotation(), TrashTransform);
+        }
+        Destroy(character->gameObject());
+    }
+    if (Alive(InstantiatedCarPrefab)) {
+        if (auto* body = InstantiatedCarPrefab->GetComponentInChildren<Rigidbody>(true)) body->useGravity = true;
+    }
+    co_await WaitSeconds(2.0f);
+}
+
+void GameManager::OpenCirclePartsRigidbodies() {
+    CircleManager* ring = CircleManager::Instance;
+    if (!ring) return;
+    if (GameObject* pivot = ring->CurrentPivotGameObject; Alive(pivot)) {
+        if (auto* circle = pivot->GetComponent<Circle>()) circle->SetEnabled(false);
+        if (auto* body = pivot->GetComponent<Rigidbody>()) body->useGravity = true;
+    }
+    for (GameObject* part : ring->LeftObjects) ReleasePart(part, 0, -150);
+    for (GameObject* part : ring->RightObjects) ReleasePart(part, 0, 150);
+}
+
+void GameManager::ReleasePart(GameObject* part, int minX, int maxX) {
+    const int x = Random::Range(minX, maxX);
+    const int y = Random::Range(0, 500);
+    const int z = Random::Range(0, 100);
+    if (!Alive(part)) return;
+    if (auto* circle = part->GetComponent<Circle>()) {
+        circle->SetEnabled(false);
+        circle->IsBreak = true;
+    }
+    if (auto* collider = part->GetComponentInChildren<MeshCollider>(true)) collider->isTrigger = false;
+    if (auto* body = part->GetComponent<Rigidbody>()) {
+        body->useGravity = true;
+        body->AddForce(Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
+    }
+}
+
+void GameManager::OnLevelSuccess() {
+    if (IsLevelSuccess) return;
+    IsLevelSuccess = true;
+    // Only the keys picked up during this run are new; the count at the start is already stored.
+    SetKey(FakeKeyCount - RunStartKeyCount);
+    // Three keys open the chest; the stored count is capped like the shown one so the two agree.
+    if (KeyCount() > 2) PrefsStore::SetInt(KeyPlayerPrefString, 3);
+    const int level = LevelController::Instance ? LevelController::Instance->CurrentLevelIndex : 1;
+    if (level % 5 == 0) RewardMultiplier = 1.0f;
+}
+
+int GameManager::KeyCount() const { return PrefsStore::GetInt(KeyPlayerPrefString); }
+
+void GameManager::SetKey(int amount) { PrefsStore::SetInt(KeyPlayerPrefString, KeyCount() + amount); }

@@ -1,0 +1,133 @@
+#pragma once
+// The state of one run and its life: the reset for a new level, the character
+// and its car, the run's flags and counters, the fail sequence and the success
+// bookkeeping. It also holds the selected ring skin and the vibration setting.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/sequence/Sequence.h"
+
+class Animator;
+class GameObject;
+class Material;
+class Template;
+class Transform;
+
+/// A colour pair of the reward-cube gradient.
+struct ColorSet {
+    Color FirstColor{1.0f};
+    Color SecondColor{1.0f};
+};
+
+/// One ring skin.
+struct CirclePartShop {
+    /// Equals the skin's item name in the store.
+    std::string PartName;
+    Template* Part = nullptr;
+    Template* ComboPart = nullptr;
+    Template* FakePart = nullptr;
+    /// Height step when this skin's parts are stacked at the finish, metres.
+    float YDistance = 0.3f;
+};
+
+class GameManager : public Component {
+public:
+    static inline GameManager* Instance = nullptr;
+
+    /// Height of the stack base at the finish, metres.
+    static constexpr float StackBaseHeight = 2.787f;
+    /// Where the runner stands at every level start.
+    static constexpr Vector3 RunnerStartPosition{0.0f, 3.546454f, 0.0f};
+
+    /// The player's vibration setting.
+    bool IsVibrateActive = true;
+    std::string VibratePlayerPrefString = "Vibrate";
+    std::string KeyPlayerPrefString = "Key";
+    /// The key count shown during a run.
+    int FakeKeyCount = 0;
+    /// Name of the selected ring skin.
+    std::string CurrentCirclePartName = "Default";
+    /// True while the settings popup is open.
+    bool IsGamePaused = false;
+    Template* CharacterPrefab = nullptr;
+    /// The limp character that replaces the rider on a fail.
+    Template* RagdollCharacterPrefab = nullptr;
+    /// Height of the character above the character parent, metres.
+    float CharacterSpawnPosY = 0.354839f;
+    GameObject* InstantiatedCharacter = nullptr;
+    Template* CarPrefab = nullptr;
+    /// The car's position relative to the character parent.
+    Vector3 CarPrefabSpawnPosition{0.0f, -2.787f, 0.771f};
+    bool IsGameOver = false;
+    bool IsLevelSuccess = false;
+    bool IsLevelStart = false;
+    /// Wind shown during a combo.
+    GameObject* WindEffect = nullptr;
+    /// The current character's animation controller.
+    Ref<Animator> anim;
+    /// Parent of throw-away objects (effects, ragdoll, used coins); emptied at every level start.
+    Transform* TrashTransform = nullptr;
+    Transform* KickPosition = nullptr;
+    Transform* ConfettiParent = nullptr;
+    /// The finish point the progress bar measures against.
+    Transform* LevelEndPoint = nullptr;
+    std::vector<ColorSet> colorSets;
+    /// Gradient steps per colour pair.
+    int ForCount = 4;
+    /// Material of the reward cubes a part touched.
+    Material* LerpedMaterial = nullptr;
+    int xFactorCubeCount = 20;
+    Template* prefab_xFactorCube = nullptr;
+    Transform* xFactorCubeSpawnStartPoint = nullptr;
+    int CurrentColorIndex = 0;
+    /// The reward-cube gradient, built once at start-up.
+    std::vector<Color> LevelEndXFactorColors;
+    float RewardMultiplier = 1.0f;
+    std::vector<float> RewardGroundNumbers;
+    /// Height step of the part stack, from the selected skin.
+    float YDistance = 0.3f;
+    Transform* CirclePartsStackPoint = nullptr;
+    /// Parent of the floating-text pool.
+    Transform* CharacterCanvas = nullptr;
+    Template* CharacterCanvasTextPrefab = nullptr;
+    /// Ring-part pickups and coins of this run.
+    int CollectedCirclePartCount = 0;
+    int CollectedCoinCount = 0;
+    /// The object the camera tracks after the kick.
+    GameObject* CameraTargetObject = nullptr;
+    std::vector<CirclePartShop> circlePartShops;
+    /// Keys held when the run started; a win adds only the keys picked up since.
+    int RunStartKeyCount = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void SetCirclePart(const std::string& whichPart);
+    void CheckVibrate();
+    void SetVibrate();
+    void GenerateColorGradient();
+    /// Resets every piece of run state for a new level and spawns the character.
+    void OnLevelStart();
+    void SpawnCharacter();
+    /// Sets the run going, as the main menu's play zone does.
+    void StartRun();
+    /// The fail sequence; the caller starts it on its own component.
+    Sequence GameOver();
+    void OnLevelSuccess();
+    /// Adds `amount` to the player's stored keys.
+    void SetKey(int amount);
+    /// The player's stored key count.
+    int KeyCount() const;
+    void OpenCirclePartsRigidbodies();
+
+private:
+    void CheckDesignerData() const;
+
+    GameObject* InstantiatedCarPrefab = nullptr;
+    void ReleasePart(GameObject* part, int minX, int maxX);
+};

@@ -1,0 +1,122 @@
+#include "gameplay/LevelController.h"
+
+#include "gameplay/GameManager.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/data/DesignerCheck.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/data/Template.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+DESIGNER_STRUCT(LevelController::LevelDatas,
+                Field("LevelInspectorName", &LevelController::LevelDatas::LevelInspectorName),
+                Field("LevelName", &LevelController::LevelDatas::LevelName),
+                Field("LevelStartPoint", &LevelController::LevelDatas::LevelStartPoint),
+                Field("LevelPrefab", &LevelController::LevelDatas::LevelPrefab));
+DESIGNER_STRUCT(LevelController::BuildColors,
+                Field("BuildFirstColor", &LevelController::BuildColors::BuildFirstColor),
+                Field("BuildSecondColor", &LevelController::BuildColors::BuildSecondColor));
+DESIGNER_STRUCT(LevelController::ColorPalette,
+                Field("ColorPaletteInspectorName", &LevelController::ColorPalette::ColorPaletteInspectorName),
+                Field("ColorPaletteName", &LevelController::ColorPalette::ColorPaletteName),
+                Field("TintColor", &LevelController::ColorPalette::TintColor),
+                Field("buildColors", &LevelController::ColorPalette::buildColors));
+
+REGISTER_COMPONENT(LevelController, Field("levelDatas", &LevelController::levelDatas),
+                   Field("SkyboxMaterial", &LevelController::SkyboxMaterial),
+                   Field("BuildsParent", &LevelController::BuildsParent),
+                   Field("colorPalette", &LevelController::colorPalette),
+                   Field("CurrentLevelIndexString", &LevelController::CurrentLevelIndexString),
+                   Field("LevelParent", &LevelController::LevelParent));
+
+void LevelController::Awake() {
+    Instance = this;
+    CheckDesignerData();
+    CheckLevel();
+}
+
+void LevelController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LevelController::Start() {
+    if (!DesignerCheck::failures().empty()) return;
+    GenerateLevel();
+    SetColorPalette();
+}
+
+void LevelController::CheckDesignerData() const {
+    DesignerCheck::Require(levelDatas.size() >= DesignedLevels,
+                           "LevelController: levelDatas holds " + std::to_string(levelDatas.size()) +
+                               " level records, at least 30 are needed");
+    for (size_t i = 0; i < levelDatas.size(); ++i) {
+        DesignerCheck::Require(levelDatas[i].LevelPrefab != nullptr,
+                               "LevelController: /levelDatas/" + std::to_string(i) + " has no LevelPrefab");
+    }
+    DesignerCheck::Require(!colorPalette.empty(), "LevelController: colorPalette is empty");
+    const bool hasBuildings = BuildsParent && BuildsParent->childCount() > 0;
+    for (size_t i = 0; i < colorPalette.size() && hasBuildings; ++i) {
+        DesignerCheck::Require(!colorPalette[i].buildColors.empty(),
+                               "LevelController: /colorPalette/" + std::to_string(i) + "/buildColors is empty");
+    }
+    DesignerCheck::Require(LevelParent != nullptr, "LevelController: LevelParent is required");
+}
+
+void LevelController::CheckLevel() {
+    if (!PrefsStore::HasKey(CurrentLevelIndexString)) {
+        CurrentLevelIndex = 1;
+        PrefsStore::SetInt(CurrentLevelIndexString, 1);
+    } else {
+        CurrentLevelIndex = PrefsStore::GetInt(CurrentLevelIndexString);
+    }
+}
+
+void LevelController::LevelInclude() {
+    ++CurrentLevelIndex;
+    PrefsStore::SetInt(CurrentLevelIndexString, CurrentLevelIndex);
+}
+
+int LevelController::ChooseLevelRecord() {
+    if (CurrentLevelIndex <= DesignedLevels) return std::max(CurrentLevelIndex, 1) - 1;
+    if (CurrentLevelIndex % 5 == 0) {
+        FakeLevelIndex = SpecialIndexes[Random::Range(0, 6)];
+        return FakeLevelIndex;
+    }
+    const GameManager* game = GameManager::Instance;
+    // A failed level is replayed with the same layout.
+    if (game && game->IsLevelStart && !game->IsLevelSuccess) return FakeLevelIndex;
+    int a = Random::Range(1, 30);
+    if (a % 5 == 0) a += 1;
+    FakeLevelIndex = a;
+    return FakeLevelIndex;
+}
+
+void LevelController::GenerateLevel() {
+    if (LevelParent) {
+        for (Transform* child : LevelParent->children()) Destroy(child->gameObject());
+    }
+    const int index = ChooseLevelRecord();
+    if (index >= 0 && index < static_cast<int>(levelDatas.size()) && levelDatas[index].LevelPrefab) {
+        GameObject* layout = Instantiate(*levelDatas[index].LevelPrefab, LevelParent);
+        layout->transform()->SetPosition(levelDatas[index].LevelStartPoint);
+    }
+    if (GameManager::Instance) GameManager::Instance->OnLevelStart();
+}
+
+void LevelController::SetColorPalette() {
+    if (colorPalette.empty()) return;
+    const ColorPalette& palette = colorPalette[Random::Range(0, static_cast<int>(colorPalette.size()))];
+    if (SkyboxMaterial) SkyboxMaterial->SetColor("_Tint", palette.TintColor);
+    if (!BuildsParent || palette.buildColors.empty()) return;
+    for (Transform* child : BuildsParent->children()) {
+        const BuildColors& colors =
+            palette.buildColors[Random::Range(0, static_cast<int>(palette.buildColors.size()))];
+        auto* renderer = child->gameObject()->GetComponent<MeshRenderer>();
+        Material* material = renderer ? renderer->material() : nullptr;
+        if (!material) continue;
+        material->SetColor("_Color", colors.BuildFirstColor);
+        material->SetColor("_FogColor", colors.BuildSecondColor);
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The player's level number and the layout of the current level: builds the
+// layout from the designed level records, draws one by chance beyond them, and
+// colours the sky and the scenery once per scene.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+class Material;
+class Template;
+class Transform;
+
+class LevelController : public Component {
+public:
+    /// One designed level.
+    struct LevelDatas {
+        /// Labels for the level designer; the game does not read them.
+        std::string LevelInspectorName;
+        std::string LevelName;
+        /// World position given to the cloned layout.
+        Vector3 LevelStartPoint{0.0f};
+        /// The layout: road, road sections, pickups, obstacles, finish.
+        Template* LevelPrefab = nullptr;
+    };
+    struct BuildColors {
+        /// "_Color" of a building.
+        Color BuildFirstColor{1.0f};
+        /// "_FogColor" of a building.
+        Color BuildSecondColor{1.0f};
+    };
+    struct ColorPalette {
+        std::string ColorPaletteInspectorName;
+        std::string ColorPaletteName;
+        /// Colour of the sky.
+        Color TintColor{1.0f};
+        std::vector<BuildColors> buildColors;
+    };
+
+    static inline LevelController* Instance = nullptr;
+    /// Designed levels needed: entry i is the layout of level i + 1 up to level 30.
+    static constexpr int DesignedLevels = 30;
+    /// Layouts of levels 5, 10, ... 30, drawn for special levels beyond them.
+    static constexpr int SpecialIndexes[6] = {4, 9, 14, 19, 24, 29};
+
+    std::vector<LevelDatas> levelDatas;
+    Material* SkyboxMaterial = nullptr;
+    /// Parent of the scenery buildings; every child has a mesh renderer.
+    Transform* BuildsParent = nullptr;
+    std::vector<ColorPalette> colorPalette;
+    /// The player's level number, from 1.
+    int CurrentLevelIndex = 1;
+    /// The level-list index of the layout shown for a level above 30.
+    int FakeLevelIndex = 0;
+    std::string CurrentLevelIndexString = "CurrentLevelIndex";
+    /// Parent of the current layout.
+    Transform* LevelParent = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void CheckLevel();
+    /// Replaces the layout, then resets the run.
+    void GenerateLevel();
+    /// Advances the level number by one and stores it.
+    void LevelInclude();
+    void SetColorPalette();
+    /// The level-list index the current level number uses.
+    int ChooseLevelRecord();
+
+private:
+    void CheckDesignerData() const;
+};

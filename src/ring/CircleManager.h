@@ -1,0 +1,96 @@
+#pragma once
+// The ring stack around the runner: a pivot part at the bottom and a left and a
+// right half that grow outward from it, 6 degrees of arc per part and at most 29
+// parts per half. It also keeps the floating-text pool and the state shared by
+// the tilt check, breaking, obstacles and the combo.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/sequence/Sequence.h"
+
+class GameObject;
+class Template;
+class Transform;
+
+class CircleManager : public Component {
+public:
+    static inline CircleManager* Instance = nullptr;
+
+    /// Degrees of arc one part covers.
+    static constexpr float PartDegrees = 6.0f;
+    /// Parts one half holds at most.
+    static constexpr int MaxHalfCount = 29;
+    /// Floating texts in the pool, and how many of them the rotation uses.
+    static constexpr int TextPoolSize = 15;
+    static constexpr int TextRotation = 14;
+
+    /// Runner speed restored when a combo ends, metres per second.
+    float DefaultRunSpeed = 9.0f;
+    /// Runner speed during a combo, metres per second.
+    float ComboRunSpeed = 14.0f;
+    /// True while a combo runs: the runner is untouchable.
+    bool ComboActive = false;
+    /// Seconds of a collected part's dissolve-in and a falling copy's dissolve-out.
+    float CircleCollectAnimTime = 0.35f;
+    /// The ring part, falling copy and closing piece of the selected skin.
+    Template* CirclePartPrefab = nullptr;
+    Template* FakeCirclePartPrefab = nullptr;
+    Template* ComboPrefab = nullptr;
+    /// Burst where an obstacle is smashed during a combo.
+    Template* ComboParticlePrefab = nullptr;
+    /// Effect switched on for the length of a combo.
+    GameObject* ComboCircleParticlePrefab = nullptr;
+    /// The ring root; its world position is the run's progress position.
+    Transform* CircleParent = nullptr;
+    Transform* RightCircleParent = nullptr;
+    Transform* LeftCircleParent = nullptr;
+    /// Parent of the pivot part (always its first child) and of the closing piece.
+    Transform* MainCircleParent = nullptr;
+    /// Parent of the character and its car.
+    Transform* CharacterParent = nullptr;
+    /// The halves' parts in the order added, which is Index order.
+    std::vector<GameObject*> LeftObjects;
+    std::vector<GameObject*> RightObjects;
+    GameObject* CurrentPivotGameObject = nullptr;
+    int LeftObjectsCount = 0;
+    int RightObjectsCount = 0;
+    /// The floating-text pool.
+    std::vector<GameObject*> CharacterCanvasTextList;
+    /// Pool entry used by the next floating text; cycles 0..13.
+    int CurrentCanvasTextIndex = 0;
+    /// The closing piece of a full ring, or null.
+    GameObject* InstantiatedComboPrefab = nullptr;
+    /// Turn in degrees of the last re-balancing.
+    float CalculatedAngle = 0.0f;
+    /// Parts hit by obstacles since the last break.
+    std::vector<GameObject*> LeftBreakObjects;
+    std::vector<GameObject*> RightBreakObjects;
+    int LeftBreakMinIndex = 0;
+    int RightBreakMinIndex = 0;
+    /// Target local Euler angles of CircleParent for the last re-balancing turn.
+    Vector3 FinalAngle{0.0f};
+    /// Kind of road section under the runner, 1..7; 1 is the plain road.
+    int RoadType = 1;
+    /// Tilt in degrees that the current stick way requires.
+    float CurrentStickWayAngle = 0.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Grows both halves by up to `amount` parts each (a ring-part pickup).
+    void CollectObjects(int amount);
+    /// Fills the floating-text pool with 15 inactive texts under the character canvas.
+    void FillCharacterCanvasTextList();
+    /// Shows a floating text on the current pool entry and advances the rotation.
+    void ShowFloatingText(const std::string& text, bool isCombo);
+    /// Wraps an angle into [0, 360] (exactly 360 stays 360).
+    static float NormalizeAngle(float angle);
+    /// The combo: three seconds at combo speed, untouchable, with the ring closed.
+    Sequence SetComboObject();
+
+private:
+    void AddPart(bool right, float pivotAngle);
+};

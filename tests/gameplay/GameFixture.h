@@ -1,0 +1,76 @@
+#pragma once
+// A small game scene built in code: the managers, the runner with its ring
+// parents, a camera rig and tiny templates for the ring part, character, car,
+// ragdoll, floating text and 30 empty layouts. The preference store lives in a
+// fresh temporary folder per test.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/CameraFollow.h"
+#include "gameplay/CharacterController.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelController.h"
+#include "platform/anim/Animator.h"
+#include "platform/app/FrameLoop.h"
+#include "platform/core/Core.h"
+#include "platform/data/DesignerCheck.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/data/Template.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "ring/AnimateCutout.h"
+#include "ring/CharacterCanvasText.h"
+#include "ring/Circle.h"
+#include "ring/CircleManager.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr float Frame = 1.0f / 60.0f;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /// A template whose root is built by `build`.
+    Template* MakeTemplate(const std::string& name, const std::function<void(GameObject&)>& build);
+    /// A scene object whose components are set up by `build` before it wakes.
+    GameObject* MakeObject(const std::string& name, Transform* parent,
+                           const std::function<void(GameObject&)>& build = {});
+    /// Runs the frames that the start-up needs: Awake, Start, the first level.
+    void StartGame();
+    void Frames(int count, float seconds = Frame) { loop.Frames(count, seconds); }
+    Transform* ChildNamed(const std::string& path) const;
+
+    std::filesystem::path prefsDir;
+    std::vector<std::unique_ptr<Template>> templates;
+    Template* partTemplate = nullptr;
+    Template* characterTemplate = nullptr;
+    Template* ragdollTemplate = nullptr;
+    Template* carTemplate = nullptr;
+    Template* textTemplate = nullptr;
+    Material skyMaterial;
+    Material partMaterial;
+
+    std::unique_ptr<Scene> scenePtr = std::make_unique<Scene>();
+    Scene& scene = *scenePtr;
+    PhysicsWorld physics;
+    FrameLoop loop{scene};
+
+    GameManager* game = nullptr;
+    LevelController* levels = nullptr;
+    CircleManager* ring = nullptr;
+    CharacterController* runner = nullptr;
+    CameraFollow* rig = nullptr;
+    Camera* camera = nullptr;
+};

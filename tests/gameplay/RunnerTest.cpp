@@ -1,0 +1,120 @@
+#include "gameplay/ExitCollider.h"
+#include "gameplay/GameFixture.h"
+#include "gameplay/GroundController.h"
+
+namespace {
+
+class RunnerTest : public GameFixture {
+protected:
+    float Roll() const {
+        const float z = runner->transform()->eulerAngles().z;
+        return z > 180.0f ? z - 360.0f : z;
+    }
+    // Presses at x, then drags right by `pixels` over `frames` frames.
+    void Drag(float pixels, int frames) {
+        Input::Feed({PointerAction::Down, {300.0f, 500.0f}});
+        Frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            Input::Feed({PointerAction::Move, {300.0f + pixels * static_cast<float>(i) / frames, 500.0f}});
+            Frames(1);
+        }
+        Input::Feed({PointerAction::Up, {300.0f + pixels, 500.0f}});
+        Frames(1);
+    }
+    Collider* TaggedTrigger(const std::string& name, const std::string& tag) {
+        GameObject* object = MakeObject(name, nullptr, [&](GameObject& o) {
+            o.tag = tag;
+            o.AddComponent<BoxCollider>()->isTrigger = true;
+        });
+        return object->GetComponent<Collider>();
+    }
+};
+
+}  // namespace
+
+TEST_F(RunnerTest, DragRollsByPixelsTimesGainTimesTheFixedStepAtAnyFrameCount) {
+    for (int frames : {1, 10}) {
+        SCOPED_TRACE(frames);
+        StartGame();
+        game->StartRun();
+        Drag(100.0f, frames);
+        EXPECT_NEAR(Roll(), 20.0f, 1e-3f);
+        Drag(-100.0f, frames);
+        EXPECT_NEAR(Roll(), 0.0f, 1e-3f);
+        game->OnLevelStart();
+    }
+}
+
+TEST_F(RunnerTest, RunnerStandsStillBeforeTheStartAndAfterTheEnd) {
+    StartGame();
+    const Vector3 start = runner->transform()->position();
+    Drag(100.0f, 3);
+    EXPECT_EQ(runner->transform()->position(), start);
+    EXPECT_NEAR(Roll(), 0.0f, 1e-4f);
+
+    game->StartRun();
+    Frames(30);
+    EXPECT_NEAR(runner->transform()->position().z - start.z, runner->MovementSpeed * 30 * Frame, 1e-3f);
+    for (bool failed : {true, false}) {
+        (failed ? game->IsGameOver : game->IsLevelSuccess) = true;
+        const Vector3 stopped = runner->transform()->position();
+        Drag(100.0f, 3);
+        EXPECT_EQ(runner->transform()->position(), stopped);
+        EXPECT_NEAR(Roll(), 0.0f, 1e-4f);
+        game->IsGameOver = game->IsLevelSuccess = false;
+    }
+}
+
+TEST_F(RunnerTest, KeyContactCountsOneKeyAndRemovesIt) {
+    StartGame();
+    game->StartRun();
+    Collider* key = TaggedTrigger("Key", "Key");
+    runner->OnTriggerEnter(key);
+    EXPECT_EQ(game->FakeKeyCount, 1);
+    EXPECT_FALSE(Alive(key->gameObject()));
+}
+
+TEST_F(RunnerTest, FinishContactWinsTheRun) {
+    StartGame();
+    game->StartRun();
+    runner->OnTriggerEnter(TaggedTrigger("Finish", "Finish"));
+    EXPECT_TRUE(game->IsLevelSuccess);
+}
+
+TEST_F(RunnerTest, LeavingOneOfTwoGroundsClearsGroundedUntilTheNextStep) {
+    GameObject* sensor = MakeObject("Sensor", nullptr, [](GameObject& o) {
+        o.AddComponent<BoxCollider>()->isTrigger = true;
+        o.AddComponent<GroundController>();
+    });
+    auto* ground = sensor->GetComponent<GroundController>();
+    for (float z : {0.0f, 0.8f}) {
+        GameObject* road = MakeObject("Road", nullptr, [](GameObject& o) {
+            o.tag = "Ground";
+            auto* box = o.AddComponent<BoxCollider>();
+            box->isTrigger = true;
+            box->size = {4.0f, 1.0f, 2.0f};
+        });
+        road->transform()->SetPosition({0.0f, 0.0f, z});
+    }
+    const float step = Time::fixedDeltaTime;
+    Frames(2, step);
+    EXPECT_TRUE(ground->isGrounded);
+    // Out of the first road, still inside the second.
+    sensor->transform()->SetPosition({0.0f, 0.0f, 2.2f});
+    Frames(1, step);
+    EXPECT_FALSE(ground->isGrounded);
+    Frames(1, step);
+    EXPECT_TRUE(ground->isGrounded);
+}
+
+TEST_F(RunnerTest, ExitGateActsOnceAndOnlyForTheRunner) {
+    StartGame();
+    GameObject* gate = MakeObject("Gate", nullptr, [](GameObject& o) { o.AddComponent<ExitCollider>(); });
+    auto* exit = gate->GetComponent<ExitCollider>();
+    exit->OnTriggerEnter(TaggedTrigger("Stranger", "Untagged"));
+    EXPECT_TRUE(exit->isEnabled());
+    exit->OnTriggerEnter(runner->GetComponent<Collider>());
+    EXPECT_FALSE(exit->isEnabled());
+    exit->OnTriggerEnter(runner->GetComponent<Collider>());
+    EXPECT_FALSE(exit->isEnabled());
+}

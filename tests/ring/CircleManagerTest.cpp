@@ -1,0 +1,122 @@
+#include "gameplay/GameFixture.h"
+
+namespace {
+
+class CircleManagerTest : public GameFixture {
+protected:
+    float LocalAngle(GameObject* part) const { return part->transform()->localEulerAngles().z; }
+    std::vector<int> ActiveTexts() const {
+        std::vector<int> active;
+        for (size_t i = 0; i < ring->CharacterCanvasTextList.size(); ++i) {
+            if (ring->CharacterCanvasTextList[i]->activeSelf()) active.push_back(static_cast<int>(i));
+        }
+        return active;
+    }
+};
+
+}  // namespace
+
+TEST_F(CircleManagerTest, FirstPickupAddsOnePartEachSideOfThePivot) {
+    StartGame();
+    game->StartRun();
+    ring->CollectObjects(1);
+    ASSERT_EQ(ring->RightObjects.size(), 1u);
+    ASSERT_EQ(ring->LeftObjects.size(), 1u);
+    GameObject* right = ring->RightObjects[0];
+    GameObject* left = ring->LeftObjects[0];
+    EXPECT_EQ(right->transform()->parent(), ring->RightCircleParent);
+    EXPECT_TRUE(right->GetComponent<Circle>()->IsRight);
+    EXPECT_EQ(right->GetComponent<Circle>()->Index, 1);
+    EXPECT_FALSE(left->GetComponent<Circle>()->IsRight);
+    EXPECT_NEAR(LocalAngle(right), 6.0f, 1e-3f);
+    EXPECT_NEAR(LocalAngle(left), 354.0f, 1e-3f);
+    // A part at +6 degrees sits to the right of the bottom of the ring.
+    EXPECT_GT(right->transform()->TransformPoint({0.0f, -1.0f, 0.0f}).x,
+              left->transform()->TransformPoint({0.0f, -1.0f, 0.0f}).x);
+    EXPECT_EQ(ring->RightObjectsCount, 1);
+    EXPECT_EQ(ring->LeftObjectsCount, 1);
+    EXPECT_EQ(game->CollectedCirclePartCount, 1);
+    EXPECT_EQ(ActiveTexts(), std::vector<int>{0});
+    // Both parts dissolve in.
+    EXPECT_EQ(right->GetComponent<AnimateCutout>()->Value, 1.0f);
+    Frames(60);
+    EXPECT_EQ(right->GetComponent<AnimateCutout>()->Value, 0.0f);
+    EXPECT_EQ(left->GetComponent<AnimateCutout>()->Value, 0.0f);
+}
+
+TEST_F(CircleManagerTest, PartsContinueFromAPivotThatIsNotAtZero) {
+    StartGame();
+    ring->CurrentPivotGameObject->transform()->SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+    ring->RightObjectsCount = 3;
+    ring->LeftObjectsCount = 2;
+    ring->CollectObjects(1);
+    EXPECT_NEAR(LocalAngle(ring->RightObjects.back()), 30.0f + 24.0f, 1e-3f);
+    EXPECT_NEAR(LocalAngle(ring->LeftObjects.back()), 30.0f - 18.0f, 1e-3f);
+    EXPECT_EQ(ring->RightObjects.back()->GetComponent<Circle>()->Index, 4);
+}
+
+TEST_F(CircleManagerTest, HalvesStopAt29AndTheFullRingStartsTheCombo) {
+    StartGame();
+    game->StartRun();
+    ring->RightObjectsCount = 28;
+    ring->LeftObjectsCount = 27;
+    ring->CollectObjects(3);
+    EXPECT_EQ(ring->RightObjectsCount, 29);
+    EXPECT_EQ(ring->LeftObjectsCount, 29);
+    EXPECT_EQ(ring->RightObjects.size(), 1u);
+    EXPECT_EQ(ring->LeftObjects.size(), 2u) << "the third repetition never runs";
+    EXPECT_TRUE(ring->ComboActive);
+    // "+2" then "COMBO!" on consecutive pool entries.
+    EXPECT_EQ(ActiveTexts(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(ring->CharacterCanvasTextList[1]->GetComponentInChildren<TextMesh>()->text, "COMBO!");
+
+    // During the combo a pickup changes nothing.
+    ring->CollectObjects(2);
+    EXPECT_EQ(game->CollectedCirclePartCount, 1);
+    Frames(200);
+    EXPECT_FALSE(ring->ComboActive);
+    EXPECT_EQ(runner->MovementSpeed, ring->DefaultRunSpeed);
+}
+
+TEST_F(CircleManagerTest, BelowOneAddsNoPartButStillCounts) {
+    StartGame();
+    ring->CollectObjects(0);
+    EXPECT_EQ(game->CollectedCirclePartCount, 1);
+    EXPECT_EQ(ring->LeftObjectsCount + ring->RightObjectsCount, 0);
+    EXPECT_EQ(ActiveTexts(), std::vector<int>{0});
+}
+
+TEST_F(CircleManagerTest, TextPoolRotatesThroughItsFirstFourteenEntries) {
+    StartGame();
+    ASSERT_EQ(ring->CharacterCanvasTextList.size(), 15u);
+    std::vector<int> used;
+    for (int i = 0; i < 16; ++i) {
+        used.push_back(ring->CurrentCanvasTextIndex);
+        ring->ShowFloatingText("+2", false);
+    }
+    const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0, 1};
+    EXPECT_EQ(used, expected);
+    EXPECT_FALSE(ring->CharacterCanvasTextList[14]->activeSelf());
+    // A later level start leaves the pool and its index alone.
+    game->OnLevelStart();
+    EXPECT_EQ(ring->CharacterCanvasTextList.size(), 15u);
+    EXPECT_EQ(ring->CurrentCanvasTextIndex, 2);
+}
+
+TEST_F(CircleManagerTest, FloatingTextRisesShrinksFadesThenHidesReadyForReuse) {
+    StartGame();
+    GameObject* entry = ring->CharacterCanvasTextList[0];
+    auto* floating = entry->GetComponent<CharacterCanvasText>();
+    floating->SetText("+2", false);
+    EXPECT_TRUE(entry->activeSelf());
+    Frames(120);
+    EXPECT_FALSE(entry->activeSelf());
+    EXPECT_EQ(entry->transform()->localScale(), floating->DefaultScale);
+    EXPECT_EQ(floating->CanvasText->color.w, 1.0f);
+}
+
+TEST(CircleAngles, NormalizeWrapsIntoZeroTo360Inclusive) {
+    const std::pair<float, float> cases[] = {{370.0f, 10.0f}, {-10.0f, 350.0f}, {360.0f, 360.0f},
+                                             {720.0f, 360.0f}, {0.0f, 0.0f},     {-725.0f, 355.0f}};
+    for (auto [in, out] : cases) EXPECT_NEAR(CircleManager::NormalizeAngle(in), out, 1e-4f) << in;
+}
