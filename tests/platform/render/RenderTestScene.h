@@ -166,7 +166,7 @@ inline void BuildTestScene(Scene& scene, TestScene& out) {
     out.label->text = "RINGROLL";
     out.label->fontSize = 10.0f;
     out.label->characterSize = 0.7f;
-    out.label->color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    out.label->color = Color(0.45f, 0.32f, 0.95f, 1.0f);
 }
 
 }  // namespace render_test
