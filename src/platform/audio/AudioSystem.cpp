@@ -95,7 +95,9 @@ bool AudioSystem::IsPlaying(uint32_t voice) {
 }
 
 void AudioSystem::SetVolume(uint32_t voice, float volume) {
-    if (voice != 0) Backend().SetVolume(voice, volume);
+    if (voice == 0) return;
+    Record({AudioCall::Kind::Volume, voice, "", volume, false, false});
+    Backend().SetVolume(voice, volume);
 }
 
 void AudioSystem::SetPaused(bool paused) {

@@ -12,12 +12,12 @@
 
 class AudioClip;
 
-/// One Play or Stop as AudioSystem saw it, kept for tests.
+/// One Play, Stop or volume change as AudioSystem saw it, kept for tests.
 struct AudioCall {
-    enum class Kind { Play, Stop };
+    enum class Kind { Play, Stop, Volume };
     Kind kind = Kind::Play;
     uint32_t voice = 0;
-    /// The clip's name ("Sound/Coin"); empty for a stop.
+    /// The clip's name ("Sound/Coin"); empty for a stop or a volume change.
     std::string clip;
     float volume = 1.0f;
     bool loop = false;
@@ -43,7 +43,7 @@ public:
     static void SetVolume(uint32_t voice, float volume);
     static void SetPaused(bool paused);
 
-    /// The last kKeptCalls plays and stops, oldest first.
+    /// The last kKeptCalls calls, oldest first.
     static const std::deque<AudioCall>& calls();
     static void ClearCalls();
 };

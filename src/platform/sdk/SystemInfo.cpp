@@ -44,8 +44,9 @@ bool WriteId(const std::filesystem::path& file, const std::string& id) {
         if (!stream) return false;
     }
     std::filesystem::rename(temp, file, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
+    if (!ec) return true;
+    std::filesystem::remove(temp, ec);
+    return false;
 }
 
 std::string DeviceIdIn(const std::filesystem::path& prefsDir) {

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/app/FrameLoop.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/core/Core.h"
+#include "platform/sdk/TempDir.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 50.0f;
+
+/// A silent audio system and a half-second clip "Sound/Test" in a folder of its own.
+class AudioSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        AudioSystem::Open(true);
+        AudioSystem::ClearCalls();
+        AudioClipLibrary::Clear();
+        AudioClipLibrary::SetRoots({dir_.path()});
+        SoundSynth::Note note;
+        note.hold = 0.45f;
+        note.envelope.release = 0.05f;
+        SoundSynth::Buffer samples;
+        SoundSynth::AddNote(samples, 0.0, note);
+        std::string error;
+        ASSERT_TRUE(SoundSynth::WriteWav(dir_.path() / "Sound" / "Test.wav", samples, error)) << error;
+        clip_ = AudioClipLibrary::Find("Sound/Test");
+        ASSERT_NE(clip_, nullptr);
+    }
+    void TearDown() override {
+        AudioSystem::Close();
+        AudioClipLibrary::Clear();
+        AudioClipLibrary::SetRoots(AudioClipLibrary::DefaultRoots());
+    }
+
+    AudioSource* MakeSource(bool active = true) {
+        GameObject* object = scene_.CreateGameObject("Speaker");
+        object->SetActive(active);
+        auto* source = object->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->clip = clip_;
+        return source;
+    }
+    std::vector<AudioCall::Kind> Kinds() const {
+        std::vector<AudioCall::Kind> kinds;
+        for (const AudioCall& call : AudioSystem::calls())
+            kinds.push_back(call.kind);
+        return kinds;
+    }
+
+    TempDir dir_;
+    AudioClip* clip_ = nullptr;
+    Scene scene_;
+    FrameLoop loop_{scene_};
+};
+
+TEST_F(AudioSourceTest, AClipPlaysForItsLengthUnlessItLoops) {
+    EXPECT_FLOAT_EQ(clip_->length, 0.5f);
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        AudioSource* source = MakeSource();
+        source->loop = loop;
+        source->Play();
+        EXPECT_TRUE(source->isPlaying());
+        loop_.Frames(24, kFrame);  // 0.48 s
+        EXPECT_TRUE(source->isPlaying());
+        loop_.Frames(2, kFrame);
+        EXPECT_EQ(source->isPlaying(), loop);
+        loop_.Frames(100, kFrame);
+        EXPECT_EQ(source->isPlaying(), loop);
+        source->Stop();
+        EXPECT_FALSE(source->isPlaying());
+    }
+    ASSERT_FALSE(AudioSystem::calls().empty());
+    const AudioCall& play = AudioSystem::calls().front();
+    EXPECT_EQ(play.clip, "Sound/Test");
+    EXPECT_FALSE(play.loop);
+}
+
+TEST_F(AudioSourceTest, EnablingPlaysOnAwakeAndDisablingOrDestroyingStops) {
+    AudioSource* source = MakeSource(false);
+    source->playOnAwake = true;
+    source->loop = true;
+    source->gameObject()->SetActive(true);
+    EXPECT_TRUE(source->isPlaying());
+
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    EXPECT_FALSE(source->isPlaying()) << "a disabled source does not play";
+
+    source->SetEnabled(true);
+    EXPECT_TRUE(source->isPlaying());
+    source->PlayOneShot(clip_);
+    Destroy(source->gameObject());
+    loop_.Frame(kFrame);
+    EXPECT_EQ(Kinds(), (std::vector<AudioCall::Kind>{AudioCall::Kind::Play, AudioCall::Kind::Stop,
+                                                     AudioCall::Kind::Play, AudioCall::Kind::Play,
+                                                     AudioCall::Kind::Stop, AudioCall::Kind::Stop}));
+}
+
+TEST_F(AudioSourceTest, VolumeAndMuteReachThePlayingClipWithinTheFrame) {
+    AudioSource* source = MakeSource();
+    source->volume = 0.5f;
+    source->Play();
+    EXPECT_FLOAT_EQ(AudioSystem::calls().back().volume, 0.5f);
+    source->mute = true;
+    loop_.Frame(kFrame);
+    EXPECT_EQ(AudioSystem::calls().back().kind, AudioCall::Kind::Volume);
+    EXPECT_FLOAT_EQ(AudioSystem::calls().back().volume, 0.0f);
+    EXPECT_TRUE(source->isPlaying()) << "muted, not stopped";
+    source->mute = false;
+    source->volume = 2.0f;
+    loop_.Frame(kFrame);
+    EXPECT_FLOAT_EQ(AudioSystem::calls().back().volume, 1.0f);
+}
+
+TEST_F(AudioSourceTest, ANewMusicClipReplacesThePlayingOneButEffectsMix) {
+    AudioSource* first = MakeSource();
+    AudioSource* second = MakeSource();
+    AudioSource* effect = MakeSource();
+    first->isMusic = second->isMusic = true;
+    first->loop = second->loop = effect->loop = true;
+    first->Play();
+    effect->Play();
+    second->Play();
+    EXPECT_FALSE(first->isPlaying());
+    EXPECT_TRUE(second->isPlaying());
+    EXPECT_TRUE(effect->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PausingHoldsEveryClipWhereItIs) {
+    AudioSource* source = MakeSource();
+    source->Play();
+    loop_.Frames(10, kFrame);
+    AudioSystem::SetPaused(true);
+    loop_.Frames(100, kFrame);
+    EXPECT_TRUE(source->isPlaying());
+    AudioSystem::SetPaused(false);
+    loop_.Frames(14, kFrame);
+    EXPECT_TRUE(source->isPlaying());
+    loop_.Frames(2, kFrame);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST(AudioSystem, TheDeviceBackendPlaysAndStopsVoices) {
+    if (!AudioSystem::Open(false)) GTEST_SKIP() << "no audio device (set SDL_AUDIODRIVER=dummy)";
+    AudioClip* clip = AudioClipLibrary::Find("Sound/UI/Click");
+    ASSERT_NE(clip, nullptr);
+    const uint32_t music = AudioSystem::Play(*clip, 1.0f, true, true);
+    const uint32_t effect = AudioSystem::Play(*clip, 1.0f, true, false);
+    EXPECT_TRUE(AudioSystem::IsPlaying(music));
+    EXPECT_TRUE(AudioSystem::IsPlaying(effect));
+    const uint32_t nextMusic = AudioSystem::Play(*clip, 1.0f, true, true);
+    EXPECT_FALSE(AudioSystem::IsPlaying(music)) << "one music clip at a time";
+    EXPECT_TRUE(AudioSystem::IsPlaying(nextMusic));
+    AudioSystem::Stop(effect);
+    EXPECT_FALSE(AudioSystem::IsPlaying(effect));
+    EXPECT_TRUE(AudioSystem::IsPlaying(nextMusic));
+    AudioSystem::Close();
+}
+
+}  // namespace
