@@ -45,11 +45,9 @@ TEST(Font, LatinSymbolsLayOutAndUnknownOrBrokenTextFallsBackToQuestionMarks) {
                           Case{"\xFF", 1, true}}) {
         auto quads = font->Layout(c.text, 16.0f);
         ASSERT_EQ(quads.size(), c.quads) << c.text;
-        if (c.fallback)
-            EXPECT_EQ(quads[0].uv0, question[0].uv0) << c.text;
-        else
-            for (const auto& q : quads)
-                EXPECT_NE(q.uv0, question[0].uv0) << c.text;
+        for (const auto& q : quads) {
+            EXPECT_EQ(q.uv0 == question[0].uv0, c.fallback) << c.text;
+        }
     }
     EXPECT_TRUE(font->Layout("", 16.0f).empty());
 }
