@@ -3,22 +3,25 @@
 // and again whenever version() changes (call MarkChanged() after editing the arrays).
 //
 // Built-in meshes are made in code and found by name through AssetDatabase::Find<Mesh>
-// (MeshLibrary installs the loader). Unit meshes fit a 1 m cube centred on the origin
-// unless noted:
-//   "Box", "RoundedBox" (bevelled edges), "Cylinder" (axis +Y, height 1, diameter 1),
-//   "Sphere" (diameter 1), "Capsule" (axis +Y, height 2, diameter 1), "Quad" (1x1 in XY,
-//   facing -Z so a camera looking +Z sees it), "Plane" (10x10 in XZ, facing +Y).
-// Parametric meshes take "Name:key=value,key=value" (metres and degrees; missing keys
-// keep their defaults, unknown keys or bad numbers make the lookup fail with one log line):
-//   "RingArc:inner=2.5,outer=3.1,depth=0.6,degrees=6"  ring segment around the Z axis,
-//       centred on the bottom of the circle (spans +-degrees/2 around -Y), depth along Z
-//       centred on z=0. Defaults inner=2.5 outer=3.1 depth=0.6 degrees=30.
-//   "RoadHalf:radius=3.1,width=1.2,length=1" / "RoadQuarter:..." road pieces: a ring arc of
-//       180 / 90 degrees under the ring (radius = inner radius, width = thickness,
-//       length = depth along Z).
-//   "RoadStick:width=1.2,height=0.3,length=1" a straight slab, top face at y=0.
-//   "RoundedBox:x=1,y=1,z=1,radius=0.1" and "Box:x=1,y=1,z=1" sized boxes.
-//   "Cylinder:radius=0.5,height=1,segments=24", "Sphere:radius=0.5".
+// (MeshLibrary installs the loader). A name is "Name" or "Name:key=value,key=value" (metres
+// and degrees; missing keys keep the defaults below; an unknown key, a bad number or an
+// impossible size makes the lookup fail with one log line naming the mesh):
+//   Box          x=1 y=1 z=1                       sharp box centred on the origin
+//   RoundedBox   x=1 y=1 z=1 radius=0.12           box with rounded edges and corners
+//   RoadStick    x=1.2 y=0.3 z=4 radius=0.08       rounded slab along Z, top face at y=0
+//   Cylinder     radius=0.5 height=1 segments=32   axis +Y, centred
+//   Sphere       radius=0.5 segments=32
+//   Capsule      radius=0.5 height=2 segments=32   axis +Y, height end to end
+//   Quad         x=1 y=1                           in the XY plane, facing -Z (toward a camera looking +Z)
+//   Plane        x=10 z=10                         in the XZ plane, facing +Y
+//   RingArc      inner=2.5 outer=3.1 depth=0.6 degrees=30 bevel=auto
+//                a segment of a ring around the Z axis (the origin is the ring's centre), centred
+//                on the bottom of the circle so it spans +-degrees/2 around -Y; depth along Z
+//                centred on z=0; bevel rounds the section's edges (default a fifth of the
+//                smaller of thickness and depth, 0 for sharp edges)
+//   RoadHalf     inner outer depth bevel as RingArc, always 180 degrees (the lower half ring)
+//   RoadQuarter  inner outer depth bevel as RingArc, always 90 degrees
+// Example: "RingArc:inner=2.5,outer=3.1,depth=0.6,degrees=6".
 
 #include <cstdint>
 #include <string>

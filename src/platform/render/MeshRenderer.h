@@ -28,6 +28,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Lets MeshCollider hulls use the mesh of the object's MeshRenderer.
+    static void ShareMeshesWithColliders();
+
 private:
     friend struct MeshRendererFields;
     std::unique_ptr<Material> ownMaterial_;

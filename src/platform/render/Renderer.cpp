@@ -391,6 +391,7 @@ void LeaveStateForUi(int screenWidth, int screenHeight) {
 void Renderer::InstallAssetLoaders() {
     MeshLibrary::Install();
     MaterialLibrary::Install();
+    MeshRenderer::ShareMeshesWithColliders();
 }
 
 int Renderer::drawCalls() {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -116,4 +119,15 @@ TEST(Mesh, MarkChangedRefreshesBoundsAndVersionAndNormalsFollowWinding) {
     mesh.MarkChanged();
     EXPECT_NE(mesh.version(), first);
     EXPECT_FLOAT_EQ(mesh.bounds().max.x, 4.0f);
+}
+
+TEST(MeshRenderer, MeshCollidersReadTheRenderersMeshPoints) {
+    Scene scene;
+    GameObject* object = scene.CreateGameObject("Part");
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    ASSERT_TRUE(MeshCollider::meshPointsOf);
+    EXPECT_EQ(MeshCollider::meshPointsOf(object), nullptr) << "no mesh yet";
+    renderer->mesh = MeshLibrary::Get("RingArc:degrees=6");
+    EXPECT_EQ(MeshCollider::meshPointsOf(object), &renderer->mesh->positions);
+    EXPECT_EQ(MeshCollider::meshPointsOf(scene.CreateGameObject("Bare")), nullptr);
 }

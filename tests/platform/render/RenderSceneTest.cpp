@@ -149,3 +149,67 @@ TEST_F(RenderScene, LowerResolutionsStillFillTheScreen) {
         EXPECT_LT(Distance(full.At(Width / 2, Height - 10), scaled.At(Width / 2, Height - 10)), 10) << c.what;
     }
 }
+
+TEST_F(RenderTest, OpaqueRenderersBatchByMaterialAndMeshAndOffscreenOnesAreCulled) {
+    Scene scene;
+    GameObject* eye = scene.CreateGameObject("Main Camera");
+    eye->AddComponent<Camera>();
+    Material red("Lit"), blue("Lit");
+    red.SetColor("_Color", Color(1.0f, 0.2f, 0.2f, 1.0f));
+    blue.SetColor("_Color", Color(0.2f, 0.2f, 1.0f, 1.0f));
+    Mesh* meshes[] = {FindMesh("Box"), FindMesh("Sphere")};
+    std::vector<MeshRenderer*> renderers;
+    for (int i = 0; i < 40; ++i) {
+        auto* r = scene.CreateGameObject("Piece")->AddComponent<MeshRenderer>();
+        r->transform()->SetPosition(Vector3((i % 8) - 3.5f, (i / 8) - 2.0f, 12.0f));
+        r->mesh = meshes[i % 2];
+        r->sharedMaterial = i < 20 ? &red : &blue;
+        renderers.push_back(r);
+    }
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int drawCalls, culled;
+    };
+    const Step steps[] = {
+        {"2 materials x 2 meshes", [] {}, 4, 0},
+        {"an own material splits one renderer off",
+         [&] { renderers[0]->material()->SetColor("_Color", Color(0.0f, 1.0f, 0.0f, 1.0f)); }, 5, 0},
+        {"pieces behind the eye are culled",
+         [&] {
+             for (int i = 30; i < 40; ++i)
+                 renderers[i]->transform()->SetPosition(Vector3(0.0f, 0.0f, -20.0f));
+         },
+         5, 10},
+        {"a disabled renderer is not drawn", [&] { renderers[0]->SetEnabled(false); }, 4, 10},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Renderer::Render(scene);
+        EXPECT_EQ(Renderer::drawCalls(), step.drawCalls) << step.what << " (no sky set)";
+        EXPECT_EQ(Renderer::culledRenderers(), step.culled) << step.what;
+    }
+}
+
+TEST_F(RenderTest, TransparentDrawsGoBackToFront) {
+    Scene scene;
+    scene.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    Material glass("Unlit");
+    glass.blend = BlendMode::Alpha;
+    glass.renderQueue = Material::TransparentQueue;
+    struct Pane {
+        float z;
+        Color color;
+    };
+    // Listed near first: drawn in this order the far pane would cover the near one.
+    for (const Pane& pane : {Pane{4.0f, {1.0f, 0.0f, 0.0f, 0.8f}}, Pane{8.0f, {0.0f, 0.0f, 1.0f, 0.8f}}}) {
+        MeshRenderer* r = AddRenderer(scene, "Pane", "Quad", "Unlit", Vector3(0.0f, 0.0f, pane.z), Vec3::Zero,
+                                      Vector3(20.0f));
+        r->sharedMaterial = &glass;
+        r->material()->SetColor("_Color", pane.color);
+    }
+    Renderer::Render(scene);
+    Rgb centre = Frame().At(Width / 2, Height / 2);
+    EXPECT_GT(centre.r, 150) << "the near red pane is on top";
+    EXPECT_LT(centre.b, 80);
+}
