@@ -44,10 +44,10 @@ void Coin(IconPainter& painter) {
 
 float KeyShape(Vector2 p) {
     const Vector2 q = Rotate(p, Vector2(0.0f), 45.0f);
-    const float head = Subtract(Circle(q, {-0.48f, 0.0f}, 0.36f), Circle(q, {-0.48f, 0.0f}, 0.15f));
-    const float shaft = Box(q, {0.22f, 0.0f}, {0.48f, 0.1f}, 0.05f);
+    const float head = Subtract(Circle(q, {-0.5f, 0.0f}, 0.36f), Circle(q, {-0.5f, 0.0f}, 0.15f));
+    const float shaft = Box(q, {0.2f, 0.0f}, {0.5f, 0.11f}, 0.05f);
     const float teeth =
-        Union(Box(q, {0.5f, -0.17f}, {0.07f, 0.13f}, 0.02f), Box(q, {0.68f, -0.14f}, {0.06f, 0.1f}, 0.02f));
+        Union(Box(q, {0.48f, -0.2f}, {0.08f, 0.14f}, 0.03f), Box(q, {0.68f, -0.17f}, {0.07f, 0.11f}, 0.03f));
     return Union(Union(head, shaft), teeth);
 }
 
@@ -126,10 +126,10 @@ void Play(IconPainter& painter) {
 void Gear(IconPainter& painter) {
     painter.Fill(
         [](Vector2 p) {
-            float d = Circle(p, Vector2(0.0f), 0.62f);
+            float d = Circle(p, Vector2(0.0f), 0.64f);
             for (int k = 0; k < 8; ++k) {
-                d = Union(d, Box(Rotate(p, Vector2(0.0f), -45.0f * static_cast<float>(k)), {0.0f, 0.78f},
-                                 {0.15f, 0.2f}, 0.05f));
+                const Vector2 q = Rotate(p, Vector2(0.0f), -45.0f * static_cast<float>(k));
+                d = Union(d, Box(q, {0.0f, 0.76f}, {0.17f, 0.18f}, 0.05f));
             }
             return Subtract(d, Circle(p, Vector2(0.0f), 0.27f));
         },

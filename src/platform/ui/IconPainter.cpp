@@ -17,17 +17,30 @@ void IconPainter::Fill(const Distance& distance, const Color& color) {
 
 void IconPainter::Fill(const Distance& distance, const Shade& shade) {
     const float pixel = 2.0f / static_cast<float>(size_);
-    for (int y = 0; y < size_; ++y) {
-        for (int x = 0; x < size_; ++x) {
-            const Vector2 p = IconPoint(x, y);
-            const float coverage = Mathf::Clamp01(0.5f - distance(p) / pixel);
-            if (coverage <= 0.0f) continue;
-            const Color c = shade(p);
-            const float a = c.w * coverage;
-            Vector4& dst = premultiplied_[static_cast<size_t>(y * size_ + x)];
-            dst = Vector4(Vector3(c) * a, a) + dst * (1.0f - a);
+    // Blocks whose centre is farther from the shape than their half diagonal are skipped: the
+    // shapes' distances never overstate how far a point is.
+    constexpr int Block = 8;
+    const float reach = static_cast<float>(Block) * pixel * 0.75f + pixel;
+    for (int by = 0; by < size_; by += Block) {
+        for (int bx = 0; bx < size_; bx += Block) {
+            const Vector2 centre = (IconPoint(bx, by) + IconPoint(bx + Block - 1, by + Block - 1)) * 0.5f;
+            if (distance(centre) > reach) continue;
+            for (int y = by; y < std::min(by + Block, size_); ++y) {
+                for (int x = bx; x < std::min(bx + Block, size_); ++x)
+                    Blend(x, y, distance, shade, pixel);
+            }
         }
     }
+}
+
+void IconPainter::Blend(int x, int y, const Distance& distance, const Shade& shade, float pixel) {
+    const Vector2 p = IconPoint(x, y);
+    const float coverage = Mathf::Clamp01(0.5f - distance(p) / pixel);
+    if (coverage <= 0.0f) return;
+    const Color c = shade(p);
+    const float a = c.w * coverage;
+    Vector4& dst = premultiplied_[static_cast<size_t>(y * size_ + x)];
+    dst = Vector4(Vector3(c) * a, a) + dst * (1.0f - a);
 }
 
 std::vector<uint8_t> IconPainter::ToRgba() const {

@@ -25,6 +25,7 @@ public:
 
 private:
     Vector2 IconPoint(int x, int y) const;
+    void Blend(int x, int y, const Distance& distance, const Shade& shade, float pixel);
 
     int size_;
     std::vector<Vector4> premultiplied_;

@@ -33,8 +33,27 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 /// 0 left/bottom, 0.5 centre, 1 right/top.
 Vector2 AlignmentFractions(TextAnchor anchor) {
-    const int index = static_cast<int>(anchor);
-    return {static_cast<float>(index % 3) * 0.5f, 1.0f - static_cast<float>(index / 3) * 0.5f};
+    switch (anchor) {
+        case TextAnchor::UpperLeft:
+            return {0.0f, 1.0f};
+        case TextAnchor::UpperCenter:
+            return {0.5f, 1.0f};
+        case TextAnchor::UpperRight:
+            return {1.0f, 1.0f};
+        case TextAnchor::MiddleLeft:
+            return {0.0f, 0.5f};
+        case TextAnchor::MiddleCenter:
+            return {0.5f, 0.5f};
+        case TextAnchor::MiddleRight:
+            return {1.0f, 0.5f};
+        case TextAnchor::LowerLeft:
+            return {0.0f, 0.0f};
+        case TextAnchor::LowerCenter:
+            return {0.5f, 0.0f};
+        case TextAnchor::LowerRight:
+            return {1.0f, 0.0f};
+    }
+    return {0.5f, 0.5f};
 }
 
 /// One quad of a glyph grown by `margin` on each side, with uv grown to match.

@@ -6,26 +6,10 @@
 #include <string>
 
 #include "platform/core/FieldTraits.h"
+#include "platform/render/TextMesh.h"  // TextAnchor, shared with 3D labels
 #include "platform/ui/Graphic.h"
 
 class Font;
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-ENUM_NAMES(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"}, {TextAnchor::UpperCenter, "UpperCenter"},
-           {TextAnchor::UpperRight, "UpperRight"}, {TextAnchor::MiddleLeft, "MiddleLeft"},
-           {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-           {TextAnchor::LowerLeft, "LowerLeft"}, {TextAnchor::LowerCenter, "LowerCenter"},
-           {TextAnchor::LowerRight, "LowerRight"});
 
 class Text : public Graphic {
 public:
