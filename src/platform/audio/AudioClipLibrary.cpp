@@ -62,6 +62,8 @@ AudioClip* Load(std::string_view name) {
     return found;
 }
 
+const bool loaderInstalled [[maybe_unused]] = (AudioClipLibrary::InstallLoader(), true);
+
 }  // namespace
 
 std::vector<std::filesystem::path> AudioClipLibrary::DefaultRoots() {

@@ -22,7 +22,8 @@ public:
     /// The clip `name` ("Sound/UI/Click"; "Resources/Sound/UI/Click", as Resources::Load asks, is the
     /// same clip). Null when no folder holds it or the file is not a WAV file (logged once per name).
     static AudioClip* Find(const std::string& name);
-    /// Lets AssetDatabase::Find<AudioClip> (designer fields) and Resources::Load<AudioClip> load clips.
+    /// Lets AssetDatabase::Find<AudioClip> (designer fields) and Resources::Load<AudioClip> load clips;
+    /// done at start, again after AssetDatabase::Clear.
     static void InstallLoader();
     /// Forgets every loaded clip and its database entries (tests; no clip may still be playing).
     static void Clear();
