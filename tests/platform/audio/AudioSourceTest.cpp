@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/app/FrameLoop.h"
@@ -9,6 +10,9 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Core.h"
+#include "platform/data/DataError.h"
+#include "platform/data/TempAssets.h"
+#include "platform/data/Template.h"
 #include "platform/sdk/TempDir.h"
 
 namespace {
@@ -148,6 +152,32 @@ TEST_F(AudioSourceTest, PausingHoldsEveryClipWhereItIs) {
     EXPECT_TRUE(source->isPlaying());
     loop_.Frames(2, kFrame);
     EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, ADesignedSourceNamesItsClipAndPlaysWhenCloned) {
+    TempAssets assets;
+    assets.Write("templates/Speaker.json", R"({"components": [{"type": "AudioSource", "clip": "Sound/Test",
+        "volume": 0.25, "loop": true, "isMusic": true}]})");
+    assets.Write("templates/BadSpeaker.json",
+                 R"({"components": [{"type": "AudioSource", "clip": "Sound/Nope"}]})");
+
+    GameObject* speaker = Instantiate(*TemplateLoader::Load("Speaker"));
+    auto* source = speaker->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip, clip_);
+    EXPECT_TRUE(source->isPlaying());
+    const AudioCall& play = AudioSystem::calls().back();
+    EXPECT_EQ(play.clip, "Sound/Test");
+    EXPECT_FLOAT_EQ(play.volume, 0.25f);
+    EXPECT_TRUE(play.loop);
+    EXPECT_TRUE(play.music);
+
+    try {
+        TemplateLoader::Load("BadSpeaker");
+        ADD_FAILURE() << "an unknown clip is a load error";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("Sound/Nope"), std::string::npos) << e.what();
+    }
 }
 
 TEST(AudioSystem, TheDeviceBackendPlaysAndStopsVoices) {
