@@ -84,7 +84,7 @@ bool Host::Open(const HostOptions& options, std::string& error) {
     headless_ = options.headless;
     SetMobileHints();
     if (headless_)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 
@@ -209,7 +209,7 @@ bool Host::PumpEvents() {
 void Host::HandleEvent(const SDL_Event& event) {
     // Mouse coordinates are in window units; on high-DPI screens the drawable has more pixels.
     auto fromWindow = [this](int x, int y) {
-        int ww = 1, wh = 1;
+        int ww = Screen::width, wh = Screen::height;
         if (window_) SDL_GetWindowSize(window_, &ww, &wh);
         float sx = static_cast<float>(Screen::width) / static_cast<float>(std::max(ww, 1));
         float sy = static_cast<float>(Screen::height) / static_cast<float>(std::max(wh, 1));
