@@ -1,9 +1,15 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "gameplay/Coin.h"
 #include "gameplay/LevelBuilder.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
@@ -11,6 +17,7 @@
 #include "platform/data/TempAssets.h"
 #include "platform/data/Template.h"
 #include "platform/data/TemplateLoader.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 
@@ -170,6 +177,116 @@ TEST_F(LevelBuilderBuild, UnknownKindIsALoadErrorNamingFileAndEntry) {
         EXPECT_THAT(e.what(), HasSubstr("assets/levels/Level02.json"));
         EXPECT_THAT(e.what(), HasSubstr("/placements/1/kind"));
         EXPECT_THAT(e.what(), HasSubstr("\"finish\""));
+    }
+}
+
+// ---- the shipped levels ----
+
+/// What a shipped level holds, read from its layout.
+struct ShippedLevel {
+    int number = 0;
+    std::string name;
+    const LevelBuilder* builder = nullptr;
+    int partPickups = 0;
+    int keys = 0;
+};
+
+class ShippedLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TemplateLoader::Clear();
+        TemplateLoader::SetAssetsRoot(RINGROLL_ASSETS_DIR);
+        Renderer::InstallAssetLoaders();
+    }
+    void TearDown() override { TemplateLoader::Clear(); }
+
+    /// The level records of the game scene's LevelController, read as plain JSON.
+    static nlohmann::json LevelRecords() {
+        std::ifstream in(std::string(RINGROLL_ASSETS_DIR) + "/scene/game.json");
+        const nlohmann::json scene = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        for (const auto& object : scene.at("objects")) {
+            for (const auto& component : object.value("components", nlohmann::json::array())) {
+                if (component.at("type") == "LevelController") return component.at("levelDatas");
+            }
+        }
+        ADD_FAILURE() << "the game scene has no LevelController";
+        return nlohmann::json::array();
+    }
+
+    /// Every level the scene lists, loaded; a load error fails the test naming the file.
+    static std::vector<ShippedLevel> Load() {
+        std::vector<ShippedLevel> levels;
+        const nlohmann::json records = LevelRecords();
+        for (size_t i = 0; i < records.size(); ++i) {
+            ShippedLevel level;
+            level.number = static_cast<int>(i) + 1;
+            level.name = records[i].at("LevelPrefab").get<std::string>();
+            try {
+                level.builder = TemplateLoader::Load(level.name)->root().GetComponent<LevelBuilder>();
+            } catch (const DataError& e) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            if (!level.builder) {
+                ADD_FAILURE() << level.name << " has no LevelBuilder";
+                continue;
+            }
+            for (const LevelBuilder::Placement& p : level.builder->placements) {
+                if (p.kind == Kind::Parts) level.partPickups += p.amount;
+                if (p.kind == Kind::Key) ++level.keys;
+            }
+            levels.push_back(level);
+        }
+        return levels;
+    }
+};
+
+TEST_F(ShippedLevels, SceneListsThirtyOrMoreLevelsThatLoadSound) {
+    const std::vector<ShippedLevel> levels = Load();
+    ASSERT_GE(LevelRecords().size(), 30u);
+    ASSERT_EQ(levels.size(), LevelRecords().size());
+    for (const ShippedLevel& level : levels) {
+        EXPECT_THAT(level.builder->Problems(), ::testing::IsEmpty()) << level.name;
+        const bool hasFinish = std::any_of(level.builder->placements.begin(), level.builder->placements.end(),
+                                           [](const auto& p) { return p.kind == Kind::Finish; });
+        EXPECT_TRUE(hasFinish) << level.name;
+    }
+}
+
+TEST_F(ShippedLevels, PaceGrowsGentlyAndBonusLevelsGiveMore) {
+    const std::vector<ShippedLevel> levels = Load();
+    ASSERT_GE(levels.size(), 30u);
+    constexpr float RunSpeed = 9.0f;
+    int keys = 0;
+    for (const ShippedLevel& level : levels) {
+        const float seconds = level.builder->FinishZ() / RunSpeed;
+        EXPECT_GE(seconds, 20.0f) << level.name;
+        EXPECT_LE(seconds, 35.0f) << level.name;
+        // From level 3 on a clean run fills the ring: 29 pickups of 2 parts close both halves.
+        if (level.number >= 3) {
+            EXPECT_GE(level.partPickups, 29) << level.name;
+        }
+        keys += level.keys;
+    }
+    // Levels 5, 10, ... have no kick; they make up for it with more pickups than their neighbours.
+    for (size_t i = 4; i + 1 < levels.size(); i += 5) {
+        EXPECT_GT(levels[i].partPickups, levels[i - 1].partPickups) << levels[i].name;
+        EXPECT_GT(levels[i].partPickups, levels[i + 1].partPickups) << levels[i].name;
+    }
+    EXPECT_GE(keys * 3, static_cast<int>(levels.size())) << "about one key every 2 to 3 levels";
+    EXPECT_LE(keys * 2, static_cast<int>(levels.size()));
+    EXPECT_LT(levels.front().builder->FinishZ(), levels.back().builder->FinishZ());
+}
+
+TEST_F(ShippedLevels, EveryLayoutBuildsItsPickupsKeysAndOneFinish) {
+    for (const ShippedLevel& level : Load()) {
+        Scene scene;
+        scene.CreateGameObject("LevelEnd");
+        GameObject* layout = Instantiate(*TemplateLoader::Load(level.name));
+        EXPECT_EQ(layout->GetComponentsInChildren<Coin>().size(), static_cast<size_t>(level.partPickups))
+            << level.name;
+        EXPECT_EQ(scene.FindGameObjectsWithTag("Key").size(), static_cast<size_t>(level.keys)) << level.name;
+        EXPECT_EQ(scene.FindGameObjectsWithTag("Finish").size(), 1u) << level.name;
     }
 }
 
