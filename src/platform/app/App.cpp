@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include <spdlog/cfg/env.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/app/FrameLoop.h"
@@ -64,6 +65,9 @@ bool ReportDesignerFailures(const std::string& sceneName) {
 }  // namespace
 
 int App::Run(int argc, const char* const* argv) {
+    const auto processStart = Clock::now();
+    // SPDLOG_LEVEL=debug shows the start-up timing and other detail.
+    spdlog::cfg::load_env_levels();
     const ParseResult parsed = ParseCommandLine(argc, argv, options_);
     if (parsed.exitCode) {
         std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
@@ -153,6 +157,10 @@ int App::Run(int argc, const char* const* argv) {
             screenshotTaken = true;
         }
         if (drawing) host.Present();
+        if (Time::frameCount == 1) {
+            spdlog::debug("first frame presented {:.0f} ms after start",
+                          std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+        }
         if (last) break;
         if (!o.fixedDt && !o.vsync) timer.Pace(Application::targetFrameRate);
     }

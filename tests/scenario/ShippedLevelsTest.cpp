@@ -1,0 +1,61 @@
+// Every shipped level loads from the real scene and the autopilot wins it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gameplay/Autopilot.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelController.h"
+#include "platform/app/FrameLoop.h"
+#include "platform/core/Core.h"
+#include "platform/data/DesignerCheck.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/data/TemplateLoader.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+
+namespace {
+
+struct LevelRun {
+    bool won = false;
+    bool failed = false;
+};
+
+// Plays `level` of the shipped scene with the autopilot, frame by frame as the game does.
+LevelRun PlayLevel(int level, const std::filesystem::path& prefs) {
+    std::filesystem::remove_all(prefs);
+    PrefsStore::Open(prefs);
+    PrefsStore::SetInt("CurrentLevelIndex", level);
+    Time::Reset();
+    Input::Reset();
+    Random::InitState(1);
+    Application::quitRequested = false;
+    DesignerCheck::Clear();
+    Renderer::InstallAssetLoaders();
+    Scene scene;
+    PhysicsWorld physics;
+    FrameLoop loop(scene);
+    loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
+    LoadScene("game", scene);
+    scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+    for (int frame = 0; frame < 120 * 30 && !Application::quitRequested; ++frame) loop.Frame(1.0f / 30.0f);
+    EXPECT_TRUE(DesignerCheck::failures().empty());
+    LevelRun run;
+    run.won = GameManager::Instance->IsLevelSuccess;
+    run.failed = GameManager::Instance->IsGameOver;
+    Application::quitRequested = false;
+    return run;
+}
+
+}  // namespace
+
+TEST(ShippedLevelPlay, AutopilotWinsEveryDesignedLevel) {
+    const auto prefs = std::filesystem::temp_directory_path() / "ringroll-shipped-levels";
+    for (int level = 1; level <= LevelController::DesignedLevels; ++level) {
+        SCOPED_TRACE(level);
+        const LevelRun run = PlayLevel(level, prefs);
+        EXPECT_TRUE(run.won) << "level " << level << (run.failed ? " failed" : " did not finish");
+    }
+    std::filesystem::remove_all(prefs);
+}
