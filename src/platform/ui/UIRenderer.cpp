@@ -307,7 +307,9 @@ void Submit(const UIBatch& batch) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, Screen::width, Screen::height);
 
     glUseProgram(gpu.program);
