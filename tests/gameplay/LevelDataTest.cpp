@@ -262,9 +262,11 @@ TEST_F(ShippedLevels, PaceGrowsGentlyAndBonusLevelsGiveMore) {
         const float seconds = level.builder->FinishZ() / RunSpeed;
         EXPECT_GE(seconds, 20.0f) << level.name;
         EXPECT_LE(seconds, 35.0f) << level.name;
-        // From level 3 on a clean run fills the ring: 29 pickups of 2 parts close both halves.
+        // From level 3 on a clean run fills the ring: each pickup adds CoinAmount parts to both halves.
+        const Coin* pickup = level.builder->partPickup->root().GetComponent<Coin>();
+        ASSERT_NE(pickup, nullptr) << level.name;
         if (level.number >= 3) {
-            EXPECT_GE(level.partPickups, 29) << level.name;
+            EXPECT_GE(level.partPickups * pickup->CoinAmount, 29) << level.name << " cannot close the ring";
         }
         keys += level.keys;
     }
