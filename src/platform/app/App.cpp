@@ -11,6 +11,7 @@
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
 #include "platform/app/ScriptedInput.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -22,6 +23,8 @@
 #include "platform/data/TemplateLoader.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/AdScript.h"
+#include "platform/sdk/PlatformServices.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -107,6 +110,21 @@ int App::Run(int argc, const char* const* argv) {
     Screen::reportedWidth = o.screen ? o.screen->width : Screen::width;
     Screen::reportedHeight = o.screen ? o.screen->height : Screen::height;
     if (o.quality >= 0) Application::qualityLevel = o.quality;
+    const bool offscreen = o.headless || o.noRender;
+    AudioSystem::Open(offscreen);
+    ServicesOptions services;
+    services.headless = offscreen;
+    services.adScript = ParseAdScript(o.ads).value_or(AdScript::Finish);
+    services.prefsDir = PrefsStore::Instance().Dir();
+    PlatformServices::Start(services);
+    // Whatever way the run ends, progress is saved and the services close.
+    struct Shutdown {
+        ~Shutdown() {
+            PrefsStore::FlushNow();
+            PlatformServices::Stop();
+            AudioSystem::Close();
+        }
+    } shutdown;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
 
@@ -124,10 +142,12 @@ int App::Run(int argc, const char* const* argv) {
     }
     loop.endOfFrame = [] {
         Resources::Tick();
+        PlatformServices::Tick(Time::unscaledDeltaTime);
         PrefsStore::Tick();
     };
     host.onPause = [&scene](bool paused) {
         scene.SendApplicationPause(paused);
+        AudioSystem::SetPaused(paused);
         if (paused) PrefsStore::FlushNow();
     };
     host.onWillEnterBackground = [] { PrefsStore::FlushNow(); };
@@ -164,6 +184,5 @@ int App::Run(int argc, const char* const* argv) {
         if (last) break;
         if (!o.fixedDt && !o.vsync) timer.Pace(Application::targetFrameRate);
     }
-    PrefsStore::FlushNow();
     return 0;
 }
