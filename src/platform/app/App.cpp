@@ -184,5 +184,7 @@ int App::Run(int argc, const char* const* argv) {
         if (last) break;
         if (!o.fixedDt && !o.vsync) timer.Pace(Application::targetFrameRate);
     }
+    spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount, Time::unscaledTime,
+                  std::chrono::duration<double>(Clock::now() - processStart).count());
     return 0;
 }
