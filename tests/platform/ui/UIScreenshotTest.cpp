@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/core/Input.h"
@@ -168,7 +169,19 @@ private:
     Scene& scene_;
 };
 
-class UIScreenshot : public ::testing::TestWithParam<Vector2> {
+/// A device's drawable size, and where its frame is saved.
+struct Device {
+    const char* name;
+    int width;
+    int height;
+    const char* screenshot;
+};
+
+void PrintTo(const Device& device, std::ostream* os) {
+    *os << device.width << "x" << device.height;
+}
+
+class UIScreenshot : public ::testing::TestWithParam<Device> {
 protected:
     static void SetUpTestSuite() {
         if (host_) return;
@@ -202,9 +215,10 @@ int CountNear(const render_test::Frame& frame, const Rect& area, const Rgb& colo
 
 TEST_P(UIScreenshot, TestScreenDrawsOverTheSceneAtPhoneAndTabletSizes) {
     ASSERT_TRUE(host_->IsOpen()) << openError_;
-    const Vector2 size = GetParam();
-    Screen::width = static_cast<int>(size.x);
-    Screen::height = static_cast<int>(size.y);
+    const Device device = GetParam();
+    Screen::width = device.width;
+    Screen::height = device.height;
+    const Vector2 size(static_cast<float>(device.width), static_cast<float>(device.height));
     Time::Reset();
     Input::Reset();
     Renderer::InstallAssetLoaders();
@@ -224,7 +238,7 @@ TEST_P(UIScreenshot, TestScreenDrawsOverTheSceneAtPhoneAndTabletSizes) {
     loop.Frames(2, 1.0f / 60.0f);
 
     const render_test::Frame frame;
-    const std::string path = size.x < 1200 ? "/tmp/ui_phone.png" : "/tmp/ui_tablet.png";
+    const std::string path = device.screenshot;
     std::string error;
     ASSERT_TRUE(Screenshot::WritePng(path, Screen::width, Screen::height, frame.pixels(), error)) << error;
 
@@ -253,9 +267,11 @@ TEST_P(UIScreenshot, TestScreenDrawsOverTheSceneAtPhoneAndTabletSizes) {
     EXPECT_GT(CountNear(frame, title, ToRgb(Color(0.12f, 0.10f, 0.30f, 1.0f)), 30), area / 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, UIScreenshot, ::testing::Values(Vector2(1080, 1920), Vector2(1536, 2048)),
-                         [](const ::testing::TestParamInfo<Vector2>& info) {
-                             return info.param.x < 1200 ? std::string("Phone") : std::string("Tablet");
+INSTANTIATE_TEST_SUITE_P(Devices, UIScreenshot,
+                         ::testing::Values(Device{"Phone", 1080, 1920, "/tmp/ui_phone.png"},
+                                           Device{"Tablet", 1536, 2048, "/tmp/ui_tablet.png"}),
+                         [](const ::testing::TestParamInfo<Device>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace
