@@ -289,6 +289,8 @@ public:
                             static_cast<GLenum>(srcAlpha_), static_cast<GLenum>(dstAlpha_));
         glUseProgram(static_cast<GLuint>(program_));
         glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
     SavedState(const SavedState&) = delete;
     SavedState& operator=(const SavedState&) = delete;
