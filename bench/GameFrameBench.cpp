@@ -32,7 +32,8 @@ void BM_GameFrameFullRing(benchmark::State& state) {
     loop.Frames(2, 1.0f / 60.0f);
     GameManager::Instance->StartRun();
     CircleManager* ring = CircleManager::Instance;
-    while (ring->LeftObjectsCount + ring->RightObjectsCount < 58) ring->CollectObjects(29);
+    while (ring->LeftObjectsCount + ring->RightObjectsCount < 58)
+        ring->CollectObjects(29);
     // Past the combo, so the ring stays full and the run goes on as usual.
     loop.Frames(240, 1.0f / 60.0f);
     for (auto _ : state) {

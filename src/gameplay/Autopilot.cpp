@@ -22,11 +22,15 @@ float Signed(float degrees) {
     return a > 180.0f ? a - 360.0f : a;
 }
 
-CharacterController* Runner() { return Scene::Current()->FindObjectOfType<CharacterController>(); }
+CharacterController* Runner() {
+    return Scene::Current()->FindObjectOfType<CharacterController>();
+}
 
 }  // namespace
 
-float Autopilot::TargetRoll() const { return 0.0f; }
+float Autopilot::TargetRoll() const {
+    return 0.0f;
+}
 
 float Autopilot::CurrentRoll() const {
     const CharacterController* runner = Runner();
@@ -52,8 +56,9 @@ void Autopilot::Update() {
     const float at = runner ? runner->transform()->position().z : 0.0f;
     char line[160];
     if (game->IsLevelSuccess) {
-        std::snprintf(line, sizeof line, "level %d: won coins=%d parts=%d keys=%d", level, game->CollectedCoinCount,
-                      game->CollectedCirclePartCount, game->FakeKeyCount - game->RunStartKeyCount);
+        std::snprintf(line, sizeof line, "level %d: won coins=%d parts=%d keys=%d", level,
+                      game->CollectedCoinCount, game->CollectedCirclePartCount,
+                      game->FakeKeyCount - game->RunStartKeyCount);
         Report(line);
     } else if (game->IsGameOver) {
         std::snprintf(line, sizeof line, "level %d: failed at=%.1f", level, at);

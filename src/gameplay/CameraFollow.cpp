@@ -63,14 +63,16 @@ void CameraFollow::SetCameraPos(int index) {
     static const float startFov = StartFieldOfView;
     const Phase phases[] = {
         {CameraComboPosition, CameraComboPositionTime, CameraComboRotation, CameraComboRotationTime, nullptr},
-        {CameraStartPosition, CameraComboPositionTime, CameraStartRotation, CameraComboRotationTime, &startFov},
-        {CameraKickPosition, CameraKickPositionTime, CameraKickRotation, CameraKickRotationTime, &KickPositionFOV},
+        {CameraStartPosition, CameraComboPositionTime, CameraStartRotation, CameraComboRotationTime,
+         &startFov},
+        {CameraKickPosition, CameraKickPositionTime, CameraKickRotation, CameraKickRotationTime,
+         &KickPositionFOV},
         {CameraCircleFollowPosition, CameraCircleFollowPositionTime, CameraCircleFollowRotation,
          CameraCircleFollowRotationTime, nullptr},
         {CameraDizilmePosition, CameraDizilmePositionTime, CameraDizilmeRotation, CameraDizilmeRotationTime,
          &CameraDizilmeFOV},
-        {CameraAfterKickPosition, CameraAfterKickPositionTime, CameraAfterKickRotation, CameraAfterKickRotationTime,
-         &CameraAfterKickFOV},
+        {CameraAfterKickPosition, CameraAfterKickPositionTime, CameraAfterKickRotation,
+         CameraAfterKickRotationTime, &CameraAfterKickFOV},
     };
     if (index < 0 || index >= static_cast<int>(std::size(phases))) return;
     Camera* camera = MainCamera();

@@ -13,7 +13,8 @@ REGISTER_COMPONENT(CharacterController, Field("MovementSpeed", &CharacterControl
 void CharacterController::Update() {
     const GameManager* game = GameManager::Instance;
     if (!game || game->IsGameOver || !game->IsLevelStart || game->IsLevelSuccess) return;
-    transform()->SetPosition(transform()->position() + transform()->forward() * (MovementSpeed * Time::deltaTime));
+    transform()->SetPosition(transform()->position() +
+                             transform()->forward() * (MovementSpeed * Time::deltaTime));
     CharacterMovement();
 }
 
@@ -28,7 +29,8 @@ void CharacterController::CharacterMovement() {
     deltaMousePos = currentMousePos - preMousePos;
     // The gain uses the fixed physics step, so a drag turns as far at any frame rate.
     const Vector3 euler = transform()->eulerAngles();
-    transform()->SetEulerAngles({euler.x, euler.y, euler.z + deltaMousePos.x * Time::fixedDeltaTime * RotateSensivity});
+    transform()->SetEulerAngles(
+        {euler.x, euler.y, euler.z + deltaMousePos.x * Time::fixedDeltaTime * RotateSensivity});
 }
 
 void CharacterController::OnTriggerEnter(Collider* other) {

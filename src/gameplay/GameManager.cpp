@@ -14,17 +14,18 @@
 #include "platform/data/PrefsStore.h"
 #include "platform/data/Template.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/render/Material.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
 #include "platform/sdk/Haptics.h"
 #include "ring/AnimateCutout.h"
 #include "ring/Circle.h"
 #include "ring/CircleManager.h"
 
-DESIGNER_STRUCT(ColorSet, Field("FirstColor", &ColorSet::FirstColor), Field("SecondColor", &ColorSet::SecondColor));
-DESIGNER_STRUCT(CirclePartShop, Field("PartName", &CirclePartShop::PartName), Field("Part", &CirclePartShop::Part),
-                Field("ComboPart", &CirclePartShop::ComboPart), Field("FakePart", &CirclePartShop::FakePart),
-                Field("YDistance", &CirclePartShop::YDistance));
+DESIGNER_STRUCT(ColorSet, Field("FirstColor", &ColorSet::FirstColor),
+                Field("SecondColor", &ColorSet::SecondColor));
+DESIGNER_STRUCT(CirclePartShop, Field("PartName", &CirclePartShop::PartName),
+                Field("Part", &CirclePartShop::Part), Field("ComboPart", &CirclePartShop::ComboPart),
+                Field("FakePart", &CirclePartShop::FakePart), Field("YDistance", &CirclePartShop::YDistance));
 
 REGISTER_COMPONENT(GameManager, Field("VibratePlayerPrefString", &GameManager::VibratePlayerPrefString),
                    Field("KeyPlayerPrefString", &GameManager::KeyPlayerPrefString),
@@ -37,8 +38,9 @@ REGISTER_COMPONENT(GameManager, Field("VibratePlayerPrefString", &GameManager::V
                    Field("TrashTransform", &GameManager::TrashTransform),
                    Field("KickPosition", &GameManager::KickPosition),
                    Field("ConfettiParent", &GameManager::ConfettiParent),
-                   Field("LevelEndPoint", &GameManager::LevelEndPoint), Field("colorSets", &GameManager::colorSets),
-                   Field("ForCount", &GameManager::ForCount), Field("LerpedMaterial", &GameManager::LerpedMaterial),
+                   Field("LevelEndPoint", &GameManager::LevelEndPoint),
+                   Field("colorSets", &GameManager::colorSets), Field("ForCount", &GameManager::ForCount),
+                   Field("LerpedMaterial", &GameManager::LerpedMaterial),
                    Field("xFactorCubeCount", &GameManager::xFactorCubeCount),
                    Field("prefab_xFactorCube", &GameManager::prefab_xFactorCube),
                    Field("xFactorCubeSpawnStartPoint", &GameManager::xFactorCubeSpawnStartPoint),
@@ -56,8 +58,9 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::CheckDesignerData() const {
-    DesignerCheck::Require(!colorSets.empty() && ForCount >= 1,
-                           "GameManager: the reward-cube gradient is empty (colorSets needs an entry, ForCount >= 1)");
+    DesignerCheck::Require(
+        !colorSets.empty() && ForCount >= 1,
+        "GameManager: the reward-cube gradient is empty (colorSets needs an entry, ForCount >= 1)");
     DesignerCheck::Require(!circlePartShops.empty(), "GameManager: circlePartShops lists no ring skin");
     for (size_t i = 0; i < circlePartShops.size(); ++i) {
         const CirclePartShop& skin = circlePartShops[i];
@@ -65,9 +68,10 @@ void GameManager::CheckDesignerData() const {
                                "GameManager: /circlePartShops/" + std::to_string(i) + " (\"" + skin.PartName +
                                    "\") needs its Part, ComboPart and FakePart templates");
     }
-    DesignerCheck::Require(CharacterPrefab && RagdollCharacterPrefab && CarPrefab && CharacterCanvasTextPrefab,
-                           "GameManager: CharacterPrefab, RagdollCharacterPrefab, CarPrefab and "
-                           "CharacterCanvasTextPrefab are required");
+    DesignerCheck::Require(
+        CharacterPrefab && RagdollCharacterPrefab && CarPrefab && CharacterCanvasTextPrefab,
+        "GameManager: CharacterPrefab, RagdollCharacterPrefab, CarPrefab and "
+        "CharacterCanvasTextPrefab are required");
     DesignerCheck::Require(TrashTransform && CharacterCanvas,
                            "GameManager: TrashTransform and CharacterCanvas are required");
 }
@@ -78,8 +82,9 @@ void GameManager::Start() {
     DesignerCheck::Require(stackPoint != nullptr, "scene: the object \"CirclePartsStackPoint\" is missing");
     CirclePartsStackPoint = stackPoint ? stackPoint->transform() : nullptr;
     GenerateColorGradient();
-    CurrentCirclePartName = PrefsStore::HasKey("CurrentCirclePartName") ? PrefsStore::GetString("CurrentCirclePartName")
-                                                                        : "Default";
+    CurrentCirclePartName = PrefsStore::HasKey("CurrentCirclePartName")
+                                ? PrefsStore::GetString("CurrentCirclePartName")
+                                : "Default";
     SetCirclePart(CurrentCirclePartName);
     CheckVibrate();
 }
@@ -128,7 +133,8 @@ namespace {
 
 void DestroyChildren(Transform* parent) {
     if (!parent) return;
-    for (Transform* child : parent->children()) Destroy(child->gameObject());
+    for (Transform* child : parent->children())
+        Destroy(child->gameObject());
 }
 
 }  // namespace
@@ -176,7 +182,8 @@ void GameManager::OnLevelStart() {
         ring->CurrentPivotGameObject = nullptr;
         if (ring->CirclePartPrefab && ring->MainCircleParent) {
             ring->CurrentPivotGameObject = Instantiate(*ring->CirclePartPrefab, ring->MainCircleParent);
-            if (auto* cutout = ring->CurrentPivotGameObject->GetComponent<AnimateCutout>()) cutout->Value = 0.0f;
+            if (auto* cutout = ring->CurrentPivotGameObject->GetComponent<AnimateCutout>())
+                cutout->Value = 0.0f;
         }
     }
     SpawnCharacter();
@@ -217,12 +224,14 @@ Sequence GameManager::GameOver() {
     if (ring && ring->CharacterParent && ring->CharacterParent->childCount() > 0) {
         Transform* character = ring->CharacterParent->GetChild(0);
         if (RagdollCharacterPrefab) {
-            Instantiate(*RagdollCharacterPrefab, character->position(), character->rotation(), TrashTransform);
+            Instantiate(*RagdollCharacterPrefab, character->position(), character->rotation(),
+                        TrashTransform);
         }
         Destroy(character->gameObject());
     }
     if (Alive(InstantiatedCarPrefab)) {
-        if (auto* body = InstantiatedCarPrefab->GetComponentInChildren<Rigidbody>(true)) body->useGravity = true;
+        if (auto* body = InstantiatedCarPrefab->GetComponentInChildren<Rigidbody>(true))
+            body->useGravity = true;
     }
     co_await WaitSeconds(2.0f);
 }
@@ -234,8 +243,10 @@ void GameManager::OpenCirclePartsRigidbodies() {
         if (auto* circle = pivot->GetComponent<Circle>()) circle->SetEnabled(false);
         if (auto* body = pivot->GetComponent<Rigidbody>()) body->useGravity = true;
     }
-    for (GameObject* part : ring->LeftObjects) ReleasePart(part, 0, -150);
-    for (GameObject* part : ring->RightObjects) ReleasePart(part, 0, 150);
+    for (GameObject* part : ring->LeftObjects)
+        ReleasePart(part, 0, -150);
+    for (GameObject* part : ring->RightObjects)
+        ReleasePart(part, 0, 150);
 }
 
 void GameManager::ReleasePart(GameObject* part, int minX, int maxX) {
@@ -265,6 +276,10 @@ void GameManager::OnLevelSuccess() {
     if (level % 5 == 0) RewardMultiplier = 1.0f;
 }
 
-int GameManager::KeyCount() const { return PrefsStore::GetInt(KeyPlayerPrefString); }
+int GameManager::KeyCount() const {
+    return PrefsStore::GetInt(KeyPlayerPrefString);
+}
 
-void GameManager::SetKey(int amount) { PrefsStore::SetInt(KeyPlayerPrefString, KeyCount() + amount); }
+void GameManager::SetKey(int amount) {
+    PrefsStore::SetInt(KeyPlayerPrefString, KeyCount() + amount);
+}

@@ -5,7 +5,9 @@
 
 REGISTER_COMPONENT(GroundController);
 
-void GroundController::Awake() { Instance = this; }
+void GroundController::Awake() {
+    Instance = this;
+}
 
 void GroundController::OnDestroy() {
     if (Instance == this) Instance = nullptr;

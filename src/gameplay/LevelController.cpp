@@ -48,9 +48,9 @@ void LevelController::Start() {
 }
 
 void LevelController::CheckDesignerData() const {
-    DesignerCheck::Require(levelDatas.size() >= DesignedLevels,
-                           "LevelController: levelDatas holds " + std::to_string(levelDatas.size()) +
-                               " level records, at least 30 are needed");
+    DesignerCheck::Require(levelDatas.size() >= DesignedLevels, "LevelController: levelDatas holds " +
+                                                                    std::to_string(levelDatas.size()) +
+                                                                    " level records, at least 30 are needed");
     for (size_t i = 0; i < levelDatas.size(); ++i) {
         DesignerCheck::Require(levelDatas[i].LevelPrefab != nullptr,
                                "LevelController: /levelDatas/" + std::to_string(i) + " has no LevelPrefab");
@@ -58,8 +58,9 @@ void LevelController::CheckDesignerData() const {
     DesignerCheck::Require(!colorPalette.empty(), "LevelController: colorPalette is empty");
     const bool hasBuildings = BuildsParent && BuildsParent->childCount() > 0;
     for (size_t i = 0; i < colorPalette.size() && hasBuildings; ++i) {
-        DesignerCheck::Require(!colorPalette[i].buildColors.empty(),
-                               "LevelController: /colorPalette/" + std::to_string(i) + "/buildColors is empty");
+        DesignerCheck::Require(
+            !colorPalette[i].buildColors.empty(),
+            "LevelController: /colorPalette/" + std::to_string(i) + "/buildColors is empty");
     }
     DesignerCheck::Require(LevelParent != nullptr, "LevelController: LevelParent is required");
 }
@@ -95,7 +96,8 @@ int LevelController::ChooseLevelRecord() {
 
 void LevelController::GenerateLevel() {
     if (LevelParent) {
-        for (Transform* child : LevelParent->children()) Destroy(child->gameObject());
+        for (Transform* child : LevelParent->children())
+            Destroy(child->gameObject());
     }
     const int index = ChooseLevelRecord();
     if (index >= 0 && index < static_cast<int>(levelDatas.size()) && levelDatas[index].LevelPrefab) {

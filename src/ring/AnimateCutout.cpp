@@ -5,7 +5,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
-REGISTER_COMPONENT(AnimateCutout, Field("updateGI", &AnimateCutout::updateGI), Field("Value", &AnimateCutout::Value));
+REGISTER_COMPONENT(AnimateCutout, Field("updateGI", &AnimateCutout::updateGI),
+                   Field("Value", &AnimateCutout::Value));
 
 void AnimateCutout::Start() {
     mRenderer = gameObject()->GetComponentInChildren<MeshRenderer>(true);
@@ -13,7 +14,9 @@ void AnimateCutout::Start() {
     Apply();
 }
 
-void AnimateCutout::Update() { Apply(); }
+void AnimateCutout::Update() {
+    Apply();
+}
 
 void AnimateCutout::Apply() {
     if (!material) return;

@@ -13,7 +13,9 @@ REGISTER_COMPONENT(CharacterCanvasText, Field("CircleSize", &CharacterCanvasText
                    Field("FadeTime", &CharacterCanvasText::FadeTime),
                    Field("ComboDivider", &CharacterCanvasText::ComboDivider));
 
-void CharacterCanvasText::OnEnable() { CaptureDefaults(); }
+void CharacterCanvasText::OnEnable() {
+    CaptureDefaults();
+}
 
 void CharacterCanvasText::CaptureDefaults() {
     if (captured_) return;
@@ -34,7 +36,8 @@ void CharacterCanvasText::SetText(const std::string& text, bool isCombo) {
         {DefaultPosition.x + offset.x * CircleSize, DefaultPosition.y + offset.y * CircleSize, 0.0f});
 
     const float k = isCombo && ComboDivider > 0.0f ? ComboDivider : 1.0f;
-    DOFloat(gameObject(), [this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 0.0f, FadeTime / k);
+    DOFloat(
+        gameObject(), [this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 0.0f, FadeTime / k);
     DOLocalMove(transform(), {0.0f, YFinalValue, 0.0f}, YMovementTime / k);
     DOScale(transform(), Vector3(0.0f), ScaleTime / k).OnComplete([this] {
         gameObject()->SetActive(false);
@@ -47,4 +50,6 @@ void CharacterCanvasText::SetAlpha(float alpha) {
     if (CanvasText) CanvasText->color.w = alpha;
 }
 
-float CharacterCanvasText::Alpha() const { return CanvasText ? CanvasText->color.w : 1.0f; }
+float CharacterCanvasText::Alpha() const {
+    return CanvasText ? CanvasText->color.w : 1.0f;
+}

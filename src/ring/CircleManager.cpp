@@ -26,7 +26,9 @@ REGISTER_COMPONENT(CircleManager, Field("DefaultRunSpeed", &CircleManager::Defau
                    Field("MainCircleParent", &CircleManager::MainCircleParent),
                    Field("CharacterParent", &CircleManager::CharacterParent));
 
-void CircleManager::Awake() { Instance = this; }
+void CircleManager::Awake() {
+    Instance = this;
+}
 
 void CircleManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -96,8 +98,10 @@ void CircleManager::ShowFloatingText(const std::string& text, bool isCombo) {
 }
 
 float CircleManager::NormalizeAngle(float angle) {
-    while (angle > 360.0f) angle -= 360.0f;
-    while (angle < 0.0f) angle += 360.0f;
+    while (angle > 360.0f)
+        angle -= 360.0f;
+    while (angle < 0.0f)
+        angle += 360.0f;
     return angle;
 }
 

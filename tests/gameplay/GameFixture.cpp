@@ -1,7 +1,7 @@
 #include "gameplay/GameFixture.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace {
 

@@ -4,7 +4,9 @@ namespace {
 
 class GameManagerTest : public GameFixture {};
 
-int ChildCount(Transform* t) { return t ? t->childCount() : -1; }
+int ChildCount(Transform* t) {
+    return t ? t->childCount() : -1;
+}
 
 }  // namespace
 

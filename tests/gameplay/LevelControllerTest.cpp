@@ -41,15 +41,18 @@ TEST_F(LevelControllerTest, LevelsBeyondThirtyDrawALayoutAndKeepItForAReplay) {
     StartGame();
     levels->CurrentLevelIndex = 31;
     std::set<int> seen;
-    for (int i = 0; i < 2000; ++i) seen.insert(levels->ChooseLevelRecord());
-    for (int never : {0, 5, 10, 15, 20, 25}) EXPECT_EQ(seen.count(never), 0u) << never;
+    for (int i = 0; i < 2000; ++i)
+        seen.insert(levels->ChooseLevelRecord());
+    for (int never : {0, 5, 10, 15, 20, 25})
+        EXPECT_EQ(seen.count(never), 0u) << never;
     EXPECT_EQ(seen.size(), 24u) << "every other index from 1 to 29";
     EXPECT_TRUE(seen.count(29) && seen.count(6) && seen.count(4));
 
     // A replay after a fail shows the same layout; a new level draws again.
     const int drawn = levels->ChooseLevelRecord();
     game->StartRun();
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(levels->ChooseLevelRecord(), drawn);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(levels->ChooseLevelRecord(), drawn);
 }
 
 TEST_F(LevelControllerTest, SpecialLevelsBeyondThirtyDrawASpecialLayoutOnEveryCall) {

@@ -116,7 +116,8 @@ TEST_F(CircleManagerTest, FloatingTextRisesShrinksFadesThenHidesReadyForReuse) {
 }
 
 TEST(CircleAngles, NormalizeWrapsIntoZeroTo360Inclusive) {
-    const std::pair<float, float> cases[] = {{370.0f, 10.0f}, {-10.0f, 350.0f}, {360.0f, 360.0f},
+    const std::pair<float, float> cases[] = {{370.0f, 10.0f},  {-10.0f, 350.0f}, {360.0f, 360.0f},
                                              {720.0f, 360.0f}, {0.0f, 0.0f},     {-725.0f, 355.0f}};
-    for (auto [in, out] : cases) EXPECT_NEAR(CircleManager::NormalizeAngle(in), out, 1e-4f) << in;
+    for (auto [in, out] : cases)
+        EXPECT_NEAR(CircleManager::NormalizeAngle(in), out, 1e-4f) << in;
 }

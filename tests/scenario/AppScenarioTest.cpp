@@ -25,7 +25,8 @@ RunResult RunGame(const std::string& args) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
     std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        result.output += buffer.data();
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -41,7 +42,8 @@ std::filesystem::path FreshDir(const std::string& name) {
 int CountLines(const std::string& text, const std::string& needle) {
     std::istringstream lines(text);
     int count = 0;
-    for (std::string line; std::getline(lines, line);) count += line.find(needle) != std::string::npos;
+    for (std::string line; std::getline(lines, line);)
+        count += line.find(needle) != std::string::npos;
     return count;
 }
 
@@ -94,8 +96,9 @@ TEST(AppScenario, BadCommandLinesExitWithCodeTwoAndOneLine) {
 TEST(AppScenario, HelpListsEveryFlag) {
     const RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--headless", "--no-render", "--autoplay", "--levels", "--seconds", "--seed", "--fixed-dt",
-                             "--window", "--screen", "--prefs-dir", "--input", "--screenshot", "--ads", "--quality"}) {
+    for (const char* flag :
+         {"--headless", "--no-render", "--autoplay", "--levels", "--seconds", "--seed", "--fixed-dt",
+          "--window", "--screen", "--prefs-dir", "--input", "--screenshot", "--ads", "--quality"}) {
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
     }
 }

@@ -39,7 +39,8 @@ LevelRun PlayLevel(int level, const std::filesystem::path& prefs) {
     loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
     LoadScene("game", scene);
     scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
-    for (int frame = 0; frame < 120 * 30 && !Application::quitRequested; ++frame) loop.Frame(1.0f / 30.0f);
+    for (int frame = 0; frame < 120 * 30 && !Application::quitRequested; ++frame)
+        loop.Frame(1.0f / 30.0f);
     EXPECT_TRUE(DesignerCheck::failures().empty());
     LevelRun run;
     run.won = GameManager::Instance->IsLevelSuccess;

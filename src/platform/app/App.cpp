@@ -25,6 +25,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sdk/AdScript.h"
 #include "platform/sdk/PlatformServices.h"
+#include "platform/ui/AdOverlayView.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -32,7 +33,9 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int) { interrupted = 1; }
+void OnInterrupt(int) {
+    interrupted = 1;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -159,6 +162,9 @@ int App::Run(int argc, const char* const* argv) {
         return 1;
     }
     if (!ReportDesignerFailures(o.scene)) return 1;
+    GameObject* adOverlay = scene.CreateGameObject("AdOverlay");
+    adOverlay->AddComponent<AdOverlayView>();
+    scene.DontDestroyOnLoad(adOverlay);
     if (onSceneLoaded) onSceneLoaded(scene);
 
     FrameTimer timer;
@@ -169,7 +175,8 @@ int App::Run(int argc, const char* const* argv) {
         script.FeedUntil(Time::unscaledTime + dt);
         loop.Frame(dt);
         if (Time::frameCount == 1 && !ReportDesignerFailures(o.scene)) return 1;
-        const bool last = Application::quitRequested || (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds);
+        const bool last =
+            Application::quitRequested || (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds);
         const bool shotDue = o.screenshotAt ? Time::unscaledTime + 1e-9 >= *o.screenshotAt : last;
         if (drawing && !screenshotTaken && shotDue) {
             std::string error;

@@ -28,7 +28,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_flag("--headless", options.headless, "Render offscreen without a window (no display needed)");
     app.add_flag("--no-render", options.noRender, "Simulate headless without drawing anything");
     app.add_flag("--autoplay", options.autoplay, "Let the autopilot play; prints one line per level");
-    app.add_option("--levels", options.levels, "Levels the autopilot plays (default 1)")->check(CLI::Range(1, 100000));
+    app.add_option("--levels", options.levels, "Levels the autopilot plays (default 1)")
+        ->check(CLI::Range(1, 100000));
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
         ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--seed", options.seed, "Seed for the random numbers");
@@ -39,13 +40,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
     app.add_flag("--vsync", options.vsync, "Wait for the display's vertical sync");
     app.add_option("--prefs-dir", options.prefsDir, "Folder for saved progress (default: the system's)");
-    app.add_option("--input", options.inputFile, "JSON file of scripted pointer events")->check(CLI::ExistingFile);
+    app.add_option("--input", options.inputFile, "JSON file of scripted pointer events")
+        ->check(CLI::ExistingFile);
     app.add_option("--screenshot", options.screenshot, "Write a PNG of a frame to this file");
-    app.add_option("--screenshot-at", options.screenshotAt, "Seconds of game time at which to take the screenshot")
+    app.add_option("--screenshot-at", options.screenshotAt,
+                   "Seconds of game time at which to take the screenshot")
         ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--ads", options.ads, "Outcome of rewarded videos: finish, skip, fail or unready")
         ->check(CLI::IsMember({"finish", "skip", "fail", "unready"}));
-    app.add_option("--quality", options.quality, "Quality level: 0 low, 1 high (default: chosen by the device)")
+    app.add_option("--quality", options.quality,
+                   "Quality level: 0 low, 1 high (default: chosen by the device)")
         ->check(CLI::Range(0, 1));
     app.add_option("--scene", options.scene, "Scene to load from assets/scene (default game)");
 
@@ -53,7 +57,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     try {
         app.parse(argc, argv);
         std::string error;
-        if (!window.empty() && !(error = ParseSize(window, options.window)).empty()) error = "--window: " + error;
+        if (!window.empty() && !(error = ParseSize(window, options.window)).empty())
+            error = "--window: " + error;
         if (error.empty() && !screen.empty()) {
             Size2 s;
             if (!(error = ParseSize(screen, s)).empty()) error = "--screen: " + error;

@@ -20,7 +20,8 @@ void FrameLoop::Frame(float realSeconds) {
 }
 
 void FrameLoop::Frames(int count, float realSeconds) {
-    for (int i = 0; i < count; ++i) Frame(realSeconds);
+    for (int i = 0; i < count; ++i)
+        Frame(realSeconds);
 }
 
 void FrameLoop::RunPhysics() {

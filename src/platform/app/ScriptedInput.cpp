@@ -74,5 +74,6 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
 }
 
 void ScriptedInput::FeedUntil(double now) {
-    while (next_ < events_.size() && events_[next_].time <= now) Input::Feed(events_[next_++].event);
+    while (next_ < events_.size() && events_[next_].time <= now)
+        Input::Feed(events_[next_++].event);
 }

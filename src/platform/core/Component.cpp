@@ -5,9 +5,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -24,7 +28,8 @@ void Component::SetEnabled(bool enabled) {
 SequenceHandle Component::StartSequence(Sequence sequence) {
     Scene* scene = gameObject_ ? gameObject_->scene() : nullptr;
     if (!scene || !gameObject_->activeInHierarchy() || !IsAlive()) {
-        spdlog::warn("sequence not started: object \"{}\" is inactive", gameObject_ ? gameObject_->name : "?");
+        spdlog::warn("sequence not started: object \"{}\" is inactive",
+                     gameObject_ ? gameObject_->name : "?");
         return {};
     }
     return scene->sequences().Start(this, std::move(sequence));

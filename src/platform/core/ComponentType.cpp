@@ -47,7 +47,8 @@ void ComponentType::CopyFields(Component& dst, const Component& src, const Clone
 
 const ComponentType& ComponentRegistry::Add(ComponentType type) {
     auto& tables = Registry();
-    if (tables.byName.count(type.name)) throw std::logic_error("component type registered twice: " + type.name);
+    if (tables.byName.count(type.name))
+        throw std::logic_error("component type registered twice: " + type.name);
     auto owned = std::make_unique<ComponentType>(std::move(type));
     const ComponentType& ref = *owned;
     tables.byType.emplace(ref.type, &ref);

@@ -29,7 +29,8 @@ struct FieldInfo {
     bool isMethod() const { return static_cast<bool>(invoke); }
 };
 
-/// An operation without arguments that a template's button may call: Method("SetPlayButton", &UIMainMenu::SetPlayButton).
+/// An operation without arguments that a template's button may call: Method("SetPlayButton",
+/// &UIMainMenu::SetPlayButton).
 template <class C>
 FieldInfo Method(std::string name, void (C::*method)()) {
     FieldInfo info;
@@ -73,6 +74,6 @@ private:
 
 /// Registers a component type with its designer fields at program start:
 /// REGISTER_COMPONENT(Spinner, Field("speed", &Spinner::speed))
-#define REGISTER_COMPONENT(Type, ...)                                                               \
-    static const ComponentType& registered##Type##_ [[maybe_unused]] =                             \
+#define REGISTER_COMPONENT(Type, ...)                                  \
+    static const ComponentType& registered##Type##_ [[maybe_unused]] = \
         ComponentRegistry::Register<Type>(#Type, std::vector<FieldInfo>{__VA_ARGS__})

@@ -47,7 +47,8 @@ private:
 
 /// A field value that does not fit its field; `path` grows as the error unwinds.
 struct FieldError : std::runtime_error {
-    explicit FieldError(const std::string& what, std::string where = "") : std::runtime_error(what), path(where) {}
+    explicit FieldError(const std::string& what, std::string where = "")
+        : std::runtime_error(what), path(where) {}
     std::string path;
 };
 
@@ -179,7 +180,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
         field_detail::Expect<T>(j.is_number_integer(), "a whole number");
         if (j.is_number_unsigned()) {
             auto u = j.get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) throw FieldError("number out of range");
+            if (u > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                throw FieldError("number out of range");
             v = static_cast<T>(u);
         } else {
             auto s = j.get<int64_t>();
@@ -221,7 +223,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> : field_detail::Plain
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : field_detail::PlainCopy<T> {
-    static void Read(const nlohmann::json& j, T& v, FieldReader&) { v = static_cast<T>(field_detail::ReadFloat(j)); }
+    static void Read(const nlohmann::json& j, T& v, FieldReader&) {
+        v = static_cast<T>(field_detail::ReadFloat(j));
+    }
     static void Write(const T& v, nlohmann::ordered_json& j) {
         if constexpr (std::is_same_v<T, float>) {
             j = field_detail::FloatForJson(v);
@@ -300,11 +304,13 @@ struct FieldTraits<std::vector<T>> {
     }
     static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& m) {
         dst.assign(src.size(), T{});
-        for (size_t i = 0; i < src.size(); ++i) FieldTraits<T>::Copy(dst[i], src[i], m);
+        for (size_t i = 0; i < src.size(); ++i)
+            FieldTraits<T>::Copy(dst[i], src[i], m);
     }
     static void Write(const std::vector<T>& v, nlohmann::ordered_json& j) requires WritableField<T> {
         j = nlohmann::ordered_json::array();
-        for (const T& item : v) FieldTraits<T>::Write(item, j.emplace_back());
+        for (const T& item : v)
+            FieldTraits<T>::Write(item, j.emplace_back());
     }
 };
 
@@ -369,7 +375,8 @@ struct FieldTraits<S, std::void_t<decltype(StructFields<S>::Get())>> {
         }
     }
     static void Copy(S& dst, const S& src, const CloneMap& m) {
-        for (const auto& f : StructFields<S>::Get()) f.copy(dst, src, m);
+        for (const auto& f : StructFields<S>::Get())
+            f.copy(dst, src, m);
     }
     /// Members in the listed order; a struct holding references cannot be written.
     static void Write(const S& v, nlohmann::ordered_json& j) {

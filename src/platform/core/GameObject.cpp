@@ -30,7 +30,8 @@ void GameObject::RefreshActiveInHierarchy() {
     if (!scene_) {
         // A template's objects never run callbacks.
         activeInHierarchy_ = now;
-        for (Transform* child : transform_.children()) child->gameObject()->RefreshActiveInHierarchy();
+        for (Transform* child : transform_.children())
+            child->gameObject()->RefreshActiveInHierarchy();
         return;
     }
     if (now) {
@@ -50,7 +51,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 std::unique_ptr<GameObject> GameObject::TakeChild(GameObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     children_.erase(it);

@@ -24,11 +24,21 @@ inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 
-inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+inline float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 /// Moves `current` toward `target` by at most `maxDelta`.
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -57,8 +67,12 @@ inline constexpr Vector3 Left{-1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Back{0.0f, 0.0f, -1.0f};
 
-inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return glm::mix(a, b, Mathf::Clamp01(t)); }
-inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return glm::mix(a, b, Mathf::Clamp01(t));
+}
+inline float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
 
 }  // namespace Vec3
 
@@ -66,10 +80,14 @@ namespace Rotation {
 
 /// The rotation of Euler angles (degrees) applied Z, then X, then Y.
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3(x, y, z));
+}
 /// Euler angles of a rotation, each in [0, 360); the inverse of Euler().
 Vector3 ToEuler(const Quaternion& q);
-inline Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion Identity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 /// Rotation by `degrees` about `axis`.
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 /// Spherical interpolation the shortest way round.

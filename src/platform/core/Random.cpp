@@ -10,11 +10,15 @@ std::mt19937& Engine() {
 }
 
 // 24 random bits as a float in [0, 1).
-float Unit() { return static_cast<float>(Engine()() >> 8) * (1.0f / 16777216.0f); }
+float Unit() {
+    return static_cast<float>(Engine()() >> 8) * (1.0f / 16777216.0f);
+}
 
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Engine().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max == min) return min;
@@ -27,7 +31,9 @@ float Random::Range(float min, float max) {
     return min + (max - min) * value();
 }
 
-float Random::value() { return static_cast<float>(Engine()() >> 8) * (1.0f / 16777215.0f); }
+float Random::value() {
+    return static_cast<float>(Engine()() >> 8) * (1.0f / 16777215.0f);
+}
 
 Vector2 Random::insideUnitCircle() {
     while (true) {

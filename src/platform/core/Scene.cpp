@@ -7,11 +7,14 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
 
-Scene::Scene() : previous_(current_) { current_ = this; }
+Scene::Scene() : previous_(current_) {
+    current_ = this;
+}
 
 Scene::~Scene() {
     tweens_.KillAll();
-    for (const auto& root : roots_) Destroy(root.get());
+    for (const auto& root : roots_)
+        Destroy(root.get());
     DestroyMarked();
     if (current_ == this) current_ = previous_;
 }
@@ -90,8 +93,8 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bo
     return clone;
 }
 
-GameObject* Scene::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent) {
+GameObject* Scene::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
     CloneMap map;
     std::unique_ptr<GameObject> owned = CloneTree(original, map);
     CopyClonedFields(original, map);
@@ -110,11 +113,13 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vector3& positi
 void Scene::AdoptIntoScene(GameObject* object) {
     object->scene_ = this;
     object->activeInHierarchy_ = false;
-    for (Transform* child : object->transform_.children()) AdoptIntoScene(child->gameObject());
+    for (Transform* child : object->transform_.children())
+        AdoptIntoScene(child->gameObject());
 }
 
 void Scene::ActivateTree(GameObject* object) {
-    if (!object->IsAlive() || object->activeInHierarchy_ || !object->activeSelf_ || !object->ParentActive()) return;
+    if (!object->IsAlive() || object->activeInHierarchy_ || !object->activeSelf_ || !object->ParentActive())
+        return;
     object->activeInHierarchy_ = true;
     // Awake may add components or children, so walk by index and by snapshot.
     for (size_t i = 0; i < object->components_.size(); ++i) {
@@ -136,7 +141,8 @@ void Scene::DeactivateTree(GameObject* object) {
         sequences_.StopOwnedBy(c);
     }
     const std::vector<Transform*> children = object->transform_.children();
-    for (Transform* child : children) DeactivateTree(child->gameObject());
+    for (Transform* child : children)
+        DeactivateTree(child->gameObject());
 }
 
 void Scene::AwakeAndEnable(Component* c) {
@@ -189,7 +195,8 @@ void Scene::FixedUpdateAll() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_) c->FixedUpdate();
+        if (c && c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_)
+            c->FixedUpdate();
     }
 }
 
@@ -197,7 +204,8 @@ void Scene::UpdateAll() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_) c->Update();
+        if (c && c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_)
+            c->Update();
     }
 }
 
@@ -205,7 +213,8 @@ void Scene::LateUpdateAll() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_) c->LateUpdate();
+        if (c && c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_)
+            c->LateUpdate();
     }
 }
 
@@ -213,15 +222,18 @@ void Scene::SendApplicationPause(bool paused) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_) c->OnApplicationPause(paused);
+        if (c && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_)
+            c->OnApplicationPause(paused);
     }
 }
 
 void Scene::MarkDestroyed(GameObject* object) {
     object->MarkDead();
     object->destroyQueued_ = true;
-    for (const auto& c : object->components_) c->MarkDead();
-    for (Transform* child : object->transform_.children()) MarkDestroyed(child->gameObject());
+    for (const auto& c : object->components_)
+        c->MarkDead();
+    for (Transform* child : object->transform_.children())
+        MarkDestroyed(child->gameObject());
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -262,8 +274,10 @@ void Scene::EndComponentLife(Component* c) {
 
 void Scene::FreeObject(GameObject* object) {
     const std::vector<Transform*> children = object->transform_.children();
-    for (Transform* child : children) FreeObject(child->gameObject());
-    for (const auto& c : object->components_) EndComponentLife(c.get());
+    for (Transform* child : children)
+        FreeObject(child->gameObject());
+    for (const auto& c : object->components_)
+        EndComponentLife(c.get());
     object->activeInHierarchy_ = false;
 }
 
@@ -288,7 +302,8 @@ void Scene::DestroyMarked() {
             GameObject* object = doomed.target;
             FreeObject(object);
             Transform* parent = object->transform_.parent();
-            std::unique_ptr<GameObject> owned = parent ? parent->gameObject()->TakeChild(object) : Detach(object);
+            std::unique_ptr<GameObject> owned =
+                parent ? parent->gameObject()->TakeChild(object) : Detach(object);
         }
     }
     if (freedSlots_ > 64 && freedSlots_ * 4 > components_.size()) CompactRegistry();
@@ -296,12 +311,14 @@ void Scene::DestroyMarked() {
 
 void Scene::CompactRegistry() {
     std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = static_cast<int32_t>(i);
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->registryIndex_ = static_cast<int32_t>(i);
     freedSlots_ = 0;
 }
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject* object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [object](const auto& r) { return r.get() == object; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [object](const auto& r) { return r.get() == object; });
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     roots_.erase(it);
@@ -320,7 +337,9 @@ void Scene::AttachRoot(std::unique_ptr<GameObject> object, int index) {
 
 namespace {
 
-bool Visible(const GameObject* object) { return object->IsAlive() && object->activeInHierarchy(); }
+bool Visible(const GameObject* object) {
+    return object->IsAlive() && object->activeInHierarchy();
+}
 
 template <class F>
 GameObject* FindInTree(GameObject* object, F&& match) {
@@ -336,7 +355,8 @@ template <class F>
 void CollectInTree(GameObject* object, F&& match, std::vector<GameObject*>& out) {
     if (!Visible(object)) return;
     if (match(object)) out.push_back(object);
-    for (Transform* child : object->transform()->children()) CollectInTree(child->gameObject(), match, out);
+    for (Transform* child : object->transform()->children())
+        CollectInTree(child->gameObject(), match, out);
 }
 
 }  // namespace
@@ -361,14 +381,17 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     for (const auto& root : roots_) {
-        if (GameObject* found = FindInTree(root.get(), [&](GameObject* o) { return o->tag == tag; })) return found;
+        if (GameObject* found = FindInTree(root.get(), [&](GameObject* o) { return o->tag == tag; }))
+            return found;
     }
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (const auto& root : roots_) CollectInTree(root.get(), [&](GameObject* o) { return o->tag == tag; }, out);
+    for (const auto& root : roots_)
+        CollectInTree(
+            root.get(), [&](GameObject* o) { return o->tag == tag; }, out);
     return out;
 }
 

@@ -20,7 +20,8 @@ Vector3 NonZero(Vector3 s) {
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* child : children_) child->MarkDirty();
+    for (Transform* child : children_)
+        child->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -51,7 +52,9 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -70,7 +73,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
@@ -154,7 +159,9 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? childCount() : 1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(parent_ ? childCount() : 1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const size_t slash = path.find('/');
@@ -176,6 +183,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }

@@ -63,9 +63,13 @@ SequenceAwaiter TimedWait(SequenceWait::Kind kind, double until) {
 
 }  // namespace
 
-SequenceAwaiter NextFrame() { return TimedWait(SequenceWait::Kind::Frame, 0.0); }
+SequenceAwaiter NextFrame() {
+    return TimedWait(SequenceWait::Kind::Frame, 0.0);
+}
 
-SequenceAwaiter WaitSeconds(float seconds) { return TimedWait(SequenceWait::Kind::Scaled, Time::time + seconds); }
+SequenceAwaiter WaitSeconds(float seconds) {
+    return TimedWait(SequenceWait::Kind::Scaled, Time::time + seconds);
+}
 
 SequenceAwaiter WaitRealSeconds(float seconds) {
     return TimedWait(SequenceWait::Kind::Real, Time::unscaledTime + seconds);

@@ -46,7 +46,9 @@ public:
         SequenceRunner* runner = nullptr;
         Component* owner = nullptr;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -98,4 +100,6 @@ struct JoinAwaiter {
     bool await_suspend(Sequence::Handle h);
     void await_resume() const noexcept {}
 };
-inline JoinAwaiter operator co_await(SequenceHandle handle) { return JoinAwaiter{handle.id}; }
+inline JoinAwaiter operator co_await(SequenceHandle handle) {
+    return JoinAwaiter{handle.id};
+}

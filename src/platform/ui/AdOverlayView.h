@@ -1,0 +1,33 @@
+#pragma once
+// Draws the simulated ad network over everything: the full-screen "video" with its
+// countdown, progress and close button while a rewarded ad shows, and the banner
+// strip while one is visible. It hands the presses on the video to the ad network
+// (the video covers the screen, so the game never sees them).
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+class Image;
+class Text;
+class RectTransform;
+
+class AdOverlayView : public Component {
+public:
+    /// Draws above every screen of the game.
+    static constexpr int SortingOrder = 1000;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    GameObject* MakeRect(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax);
+    void ShowVideo();
+    void ShowBanner();
+
+    GameObject* video_ = nullptr;
+    Text* caption_ = nullptr;
+    Image* progress_ = nullptr;
+    RectTransform* closeButton_ = nullptr;
+    GameObject* banner_ = nullptr;
+    RectTransform* bannerRect_ = nullptr;
+};
