@@ -24,6 +24,7 @@ struct LevelRun {
 
 // Plays `level` of the shipped scene with the autopilot, frame by frame as the game does.
 LevelRun PlayLevel(int level, const std::filesystem::path& prefs) {
+    PrefsStore::FlushNow();
     std::filesystem::remove_all(prefs);
     PrefsStore::Open(prefs);
     PrefsStore::SetInt("CurrentLevelIndex", level);
@@ -58,5 +59,6 @@ TEST(ShippedLevelPlay, AutopilotWinsEveryDesignedLevel) {
         const LevelRun run = PlayLevel(level, prefs);
         EXPECT_TRUE(run.won) << "level " << level << (run.failed ? " failed" : " did not finish");
     }
+    PrefsStore::FlushNow();
     std::filesystem::remove_all(prefs);
 }
