@@ -9,6 +9,7 @@
 #include "platform/data/Template.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 
 DESIGNER_STRUCT(LevelController::LevelDatas,
                 Field("LevelInspectorName", &LevelController::LevelDatas::LevelInspectorName),
@@ -33,6 +34,7 @@ REGISTER_COMPONENT(LevelController, Field("levelDatas", &LevelController::levelD
 
 void LevelController::Awake() {
     Instance = this;
+    if (SkyboxMaterial) RenderSettings::skybox = SkyboxMaterial;
     CheckDesignerData();
     CheckLevel();
 }
