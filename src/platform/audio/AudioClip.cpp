@@ -5,25 +5,25 @@
 
 std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, const std::filesystem::path& file,
                                               std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &samples, &bytes)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &samples, &bytes)) {
         error = file.string() + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_FreeWAV(samples);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (spec.freq <= 0 || frameBytes <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (wav.freq <= 0 || frameBytes <= 0) {
         error = file.string() + ": no samples";
         return nullptr;
     }
     auto clip = std::make_unique<AudioClip>();
     clip->name = std::move(name);
     clip->file = file;
-    clip->frequency = spec.freq;
-    clip->channels = spec.channels;
+    clip->frequency = wav.freq;
+    clip->channels = wav.channels;
     clip->length =
-        static_cast<float>(static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / spec.freq);
+        static_cast<float>(static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / wav.freq);
     return clip;
 }

@@ -20,10 +20,10 @@ namespace {
 constexpr int kFullScale = 32767;
 
 /// The 16-bit samples of a generated clip, read back through SDL.
-std::vector<int16_t> ReadPcm(const std::filesystem::path& file, SDL_AudioSpec& spec) {
+std::vector<int16_t> ReadPcm(const std::filesystem::path& file, SDL_AudioSpec& wav) {
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &bytes, &length)) return {};
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &bytes, &length)) return {};
     std::vector<int16_t> samples(length / 2);
     std::copy_n(reinterpret_cast<const int16_t*>(bytes), samples.size(), samples.begin());
     SDL_FreeWAV(bytes);
@@ -53,12 +53,12 @@ TEST(GameSounds, EveryEffectIsAudibleUnclippedAndStartsAndEndsInSilence) {
 TEST(GameSounds, TheBuildGeneratesEveryClipAsMono16Bit44kHz) {
     for (const SoundRecipe& recipe : GameSounds::All()) {
         SCOPED_TRACE(recipe.name);
-        SDL_AudioSpec spec{};
-        const std::vector<int16_t> pcm = ReadPcm(GeneratedFile(recipe.name), spec);
+        SDL_AudioSpec wav{};
+        const std::vector<int16_t> pcm = ReadPcm(GeneratedFile(recipe.name), wav);
         ASSERT_FALSE(pcm.empty()) << GeneratedFile(recipe.name);
-        EXPECT_EQ(spec.freq, 44100);
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        EXPECT_EQ(wav.freq, 44100);
+        EXPECT_EQ(wav.channels, 1);
+        EXPECT_EQ(wav.format, AUDIO_S16LSB);
         const auto loudest = std::max_element(pcm.begin(), pcm.end(),
                                               [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
         EXPECT_LT(std::abs(*loudest), kFullScale) << "clipped";
@@ -67,8 +67,8 @@ TEST(GameSounds, TheBuildGeneratesEveryClipAsMono16Bit44kHz) {
 }
 
 TEST(GameSounds, TheMusicIsALongLoopWithoutGapsOrASeam) {
-    SDL_AudioSpec spec{};
-    const std::vector<int16_t> pcm = ReadPcm(GeneratedFile("Sound/Music"), spec);
+    SDL_AudioSpec wav{};
+    const std::vector<int16_t> pcm = ReadPcm(GeneratedFile("Sound/Music"), wav);
     ASSERT_FALSE(pcm.empty());
     EXPECT_GE(pcm.size(), 30u * 44100u);
 
