@@ -74,7 +74,7 @@ void Scene::CopyClonedFields(const GameObject& original, const CloneMap& map) co
     }
 }
 
-GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bool worldStays) {
+GameObject* Scene::CloneInto(const GameObject& original, Transform* parent) {
     CloneMap map;
     std::unique_ptr<GameObject> owned = CloneTree(original, map);
     CopyClonedFields(original, map);
@@ -85,6 +85,11 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bo
     } else {
         AttachRoot(std::move(owned));
     }
+    return clone;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bool worldStays) {
+    GameObject* clone = CloneInto(original, parent);
     if (worldStays) {
         clone->transform_.SetPosition(original.transform_.position());
         clone->transform_.SetRotation(original.transform_.rotation());
@@ -95,16 +100,7 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent, bo
 
 GameObject* Scene::Instantiate(const GameObject& original, const Vector3& position,
                                const Quaternion& rotation, Transform* parent) {
-    CloneMap map;
-    std::unique_ptr<GameObject> owned = CloneTree(original, map);
-    CopyClonedFields(original, map);
-    GameObject* clone = owned.get();
-    AdoptIntoScene(clone);
-    if (parent) {
-        parent->gameObject()->AdoptChild(std::move(owned), -1);
-    } else {
-        AttachRoot(std::move(owned));
-    }
+    GameObject* clone = CloneInto(original, parent);
     clone->transform_.SetPositionAndRotation(position, rotation);
     ActivateTree(clone);
     return clone;

@@ -80,6 +80,8 @@ private:
     void EndComponentLife(Component* component);
     void CompactRegistry();
     std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneMap& map) const;
+    /// The clone of `original` placed under `parent`, not yet awake.
+    GameObject* CloneInto(const GameObject& original, Transform* parent);
     void CopyClonedFields(const GameObject& original, const CloneMap& map) const;
     std::unique_ptr<GameObject> Detach(GameObject* object);
     void AttachRoot(std::unique_ptr<GameObject> object, int index = -1);

@@ -75,3 +75,12 @@ Vector4 Material::GetVector(std::string_view property) const {
 bool Material::HasProperty(std::string_view property) const {
     return FindProperty(Shader::PropertyToID(property)) != nullptr;
 }
+
+Material Material::Transparent(std::string_view shaderName, std::string materialName) {
+    Material m(shaderName);
+    m.name = std::move(materialName);
+    m.blend = BlendMode::Alpha;
+    m.renderQueue = TransparentQueue;
+    m.cull = CullMode::Off;
+    return m;
+}

@@ -28,6 +28,8 @@ public:
 
     /// A material using the built-in shader `shaderName` (unknown names log once and draw nothing).
     explicit Material(std::string_view shaderName = "Lit");
+    /// An alpha-blended, two-sided material in the transparent queue (effects' built-in looks).
+    static Material Transparent(std::string_view shaderName, std::string materialName);
     /// Copies shader, properties and state; the copy gets its own identity for batching.
     Material(const Material& other);
     Material& operator=(const Material& other);

@@ -23,14 +23,7 @@ namespace {
 constexpr float Gravity = 9.81f;
 
 Material& DefaultParticleMaterial() {
-    static Material material = [] {
-        Material m("Particle");
-        m.name = "Particle (built-in)";
-        m.blend = BlendMode::Alpha;
-        m.renderQueue = Material::TransparentQueue;
-        m.cull = CullMode::Off;
-        return m;
-    }();
+    static Material material = Material::Transparent("Particle", "Particle (built-in)");
     return material;
 }
 

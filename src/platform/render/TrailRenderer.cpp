@@ -16,14 +16,7 @@ REGISTER_COMPONENT(TrailRenderer, Field("time", &TrailRenderer::time),
 namespace {
 
 Material& DefaultTrailMaterial() {
-    static Material material = [] {
-        Material m("Unlit");
-        m.name = "Trail (built-in)";
-        m.blend = BlendMode::Alpha;
-        m.renderQueue = Material::TransparentQueue;
-        m.cull = CullMode::Off;
-        return m;
-    }();
+    static Material material = Material::Transparent("Unlit", "Trail (built-in)");
     return material;
 }
 
