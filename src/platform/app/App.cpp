@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <spdlog/cfg/env.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/app/FrameLoop.h"
@@ -72,6 +73,9 @@ bool ReportDesignerFailures(const std::string& sceneName) {
 
 int App::Run(int argc, const char* const* argv) {
     const auto processStart = Clock::now();
+    // Logs go to stderr so that stdout carries only results (the autopilot's lines).
+    spdlog::set_default_logger(
+        std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()));
     // SPDLOG_LEVEL=debug shows the start-up timing and other detail.
     spdlog::cfg::load_env_levels();
     const ParseResult parsed = ParseCommandLine(argc, argv, options_);

@@ -2,6 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string_view>
+
 namespace {
 
 // "WxH" with both sides whole positive numbers up to 16384.
@@ -18,6 +23,59 @@ std::string ParseSize(const std::string& text, Size2& out) {
     return "";
 }
 
+// CLI11's Range lets NaN through (every comparison with it is false) and accepts "inf".
+CLI::Validator FiniteRange(double min, double max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            double value = 0.0;
+            if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < min ||
+                value > max)
+                return "expected a number from " + CLI::detail::to_string(min) + " to " +
+                       CLI::detail::to_string(max) + ", got \"" + text + "\"";
+            return {};
+        },
+        "FLOAT in [" + CLI::detail::to_string(min) + " - " + CLI::detail::to_string(max) + "]");
+}
+
+// Plain decimal digits only: CLI11 would otherwise say "Could not convert" without naming the range.
+CLI::Validator SeedValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const bool digits = !text.empty() && text.size() <= 10 &&
+                                text.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stoull(text) > std::numeric_limits<uint32_t>::max())
+                return "expected a whole number from 0 to 4294967295, got \"" + text + "\"";
+            return {};
+        },
+        "UINT32");
+}
+
+// A scene is a file directly inside assets/scene, so its name may not climb out of that folder.
+CLI::Validator SceneNameValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const bool plain = !text.empty() && text.find_first_not_of(
+                                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                    "0123456789_-") == std::string::npos;
+            return plain ? "" : "expected a scene name of letters, digits, '_' and '-', got \"" + text + "\"";
+        },
+        "NAME");
+}
+
+// CLI11 reports a repeated flag as "At Most 1 required but received 2", naming no flag; the first
+// flag given twice, or empty.
+std::string RepeatedFlag(int argc, const char* const* argv) {
+    std::set<std::string_view> seen;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg.rfind("--", 0) != 0) continue;
+        arg = arg.substr(0, arg.find('='));
+        if (!seen.insert(arg).second) return std::string(arg);
+    }
+    return {};
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options) {
@@ -31,10 +89,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_option("--levels", options.levels, "Levels the autopilot plays (default 1)")
         ->check(CLI::Range(1, 100000));
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
-        ->check(CLI::Range(0.0, 1.0e7));
-    app.add_option("--seed", options.seed, "Seed for the random numbers");
+        ->check(FiniteRange(0.0, 1.0e7));
+    app.add_option("--seed", options.seed, "Seed for the random numbers")->check(SeedValidator());
     app.add_option("--fixed-dt", options.fixedDt, "Make every frame exactly this many seconds long")
-        ->check(CLI::Range(0.0001, 1.0));
+        ->check(FiniteRange(0.0001, 1.0));
     app.add_option("--window", window, "Window size WxH in pixels (default 720x1280)");
     app.add_option("--screen", screen, "Screen size WxH the device reports");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
@@ -45,15 +103,21 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_option("--screenshot", options.screenshot, "Write a PNG of a frame to this file");
     app.add_option("--screenshot-at", options.screenshotAt,
                    "Seconds of game time at which to take the screenshot")
-        ->check(CLI::Range(0.0, 1.0e7));
+        ->check(FiniteRange(0.0, 1.0e7));
     app.add_option("--ads", options.ads, "Outcome of rewarded videos: finish, skip, fail or unready")
         ->check(CLI::IsMember({"finish", "skip", "fail", "unready"}));
     app.add_option("--quality", options.quality,
                    "Quality level: 0 low, 1 high (default: chosen by the device)")
         ->check(CLI::Range(0, 1));
-    app.add_option("--scene", options.scene, "Scene to load from assets/scene (default game)");
+    app.add_option("--scene", options.scene, "Scene to load from assets/scene (default game)")
+        ->check(SceneNameValidator());
 
     ParseResult result;
+    if (const std::string repeated = RepeatedFlag(argc, argv); !repeated.empty()) {
+        result.exitCode = 2;
+        result.message = "ringroll: " + repeated + ": given more than once (see --help)";
+        return result;
+    }
     try {
         app.parse(argc, argv);
         std::string error;

@@ -1,12 +1,16 @@
 #include "platform/app/ScriptedInput.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/AtomicFile.h"
+
 namespace {
+
+// Far past any screen, yet small enough that a drag between two extremes stays a finite float.
+constexpr int kMaxCoordinate = 100000;
 
 bool ReadAction(const std::string& type, PointerAction& action) {
     if (type == "down") {
@@ -24,14 +28,13 @@ bool ReadAction(const std::string& type, PointerAction& action) {
 }  // namespace
 
 bool ScriptedInput::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    // A FIFO or device would block or never end; the size cap keeps a runaway file out of memory.
+    std::string text;
+    if (AtomicFile::Read(path, kMaxFileBytes, text, error) != AtomicFile::ReadStatus::Ok) {
+        if (error.empty()) error = path + ": no such file";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(text, path, error);
 }
 
 bool ScriptedInput::Parse(const std::string& text, const std::string& source, std::string& error) {
@@ -64,6 +67,14 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
         if (!ReadAction(e["type"].get<std::string>(), timed.event.action)) {
             error = where + "/type: expected \"down\", \"move\" or \"up\"";
             return false;
+        }
+        for (const char* axis : {"x", "y"}) {
+            const double value = e[axis].get<double>();
+            if (!(std::abs(value) <= kMaxCoordinate)) {
+                error = where + "/" + axis + ": " + e[axis].dump() + " pixels is outside -" +
+                        std::to_string(kMaxCoordinate) + ".." + std::to_string(kMaxCoordinate);
+                return false;
+            }
         }
         timed.event.position = {e["x"].get<float>(), e["y"].get<float>()};
         events_.push_back(timed);

@@ -2,8 +2,9 @@
 // Pointer events played back from a JSON file (--input), at their times:
 //   [ {"t": 0.5, "type": "down", "x": 360, "y": 400}, {"t": 0.6, "type": "move", "x": 420, "y": 400}, ... ]
 // t is in seconds of real time since the start; x and y are pixels from the
-// bottom-left corner, as the game reads the pointer.
+// bottom-left corner, as the game reads the pointer, within +-100000.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 
 class ScriptedInput {
 public:
+    /// Larger files are refused: a script of a few minutes' events is far smaller.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
+
     struct TimedEvent {
         double time = 0.0;
         PointerEvent event;

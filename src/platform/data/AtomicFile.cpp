@@ -100,14 +100,26 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
 AtomicFile::ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
                                         std::string& out, std::string& error) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO for reading waits for a writer, and opening a device may do anything, so the type
+    // is checked first; non-blocking mode covers a swap between the check and the open.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        const int err = errno;
+        if (err == ENOENT) return ReadStatus::Missing;
+        error = Describe("cannot open", path, err);
+        return ReadStatus::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = path.string() + " is not a regular file";
+        return ReadStatus::Failed;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) return ReadStatus::Missing;
         error = Describe("cannot open", path, err);
         return ReadStatus::Failed;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         error = path.string() + " is not a regular file";
