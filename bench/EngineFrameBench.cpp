@@ -9,6 +9,8 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ struct World {
             tickers.push_back(objects[i % objects.size()]->AddComponent<Ticker>());
         }
         for (int i = 0; i < sequences; ++i)
-            tickers[i % tickers.size()]->StartSequence(EveryFrame());
+            StartSequence(tickers[i % tickers.size()], EveryFrame());
         for (int i = 0; i < tweens; ++i) {
             DOLocalMove(objects[i % objects.size()]->transform(), {1.0f, 2.0f, 3.0f}, LongSeconds)
                 .SetEase(Ease::InOutQuad);
@@ -70,15 +72,15 @@ void BM_EngineFrame(benchmark::State& state) {
     for (auto _ : state)
         world.loop.Frame(1.0f / 60.0f);
     state.counters["objects"] = 2000;
-    state.counters["sequences"] = static_cast<double>(world.scene.sequences().runningCount());
-    state.counters["tweens"] = static_cast<double>(world.scene.tweens().activeCount());
+    state.counters["sequences"] = static_cast<double>(SequenceRunner::Of(world.scene).runningCount());
+    state.counters["tweens"] = static_cast<double>(TweenEngine::Of(world.scene).activeCount());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SequenceResume(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     World world(count, 0, count, count, 0);
-    SequenceRunner& runner = world.scene.sequences();
+    SequenceRunner& runner = SequenceRunner::Of(world.scene);
     for (auto _ : state) {
         ++Time::frameCount;  // a new frame: every NextFrame wait is over
         runner.ResumeAll();
@@ -92,7 +94,7 @@ BENCHMARK(BM_SequenceResume)->Arg(500)->Arg(5000);
 void BM_TweenUpdate(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     World world(count, 0, 0, 0, count);
-    TweenEngine& tweens = world.scene.tweens();
+    TweenEngine& tweens = TweenEngine::Of(world.scene);
     for (auto _ : state)
         tweens.Advance(1.0f / 60.0f, 1.0f / 60.0f);
     state.counters["per_tween"] =

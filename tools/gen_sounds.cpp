@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/GameSounds.h"
+#include "services/GameSounds.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -7,6 +7,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Template.h"
+#include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenEngine.h"
 #include "ring/AnimateCutout.h"
 #include "ring/CharacterCanvasText.h"
@@ -49,7 +50,7 @@ void CircleManager::CollectObjects(int amount) {
         if (RightObjectsCount <= MaxHalfCount - 1) AddPart(true, pivotAngle);
         if (LeftObjectsCount <= MaxHalfCount - 1) AddPart(false, pivotAngle);
         if (LeftObjectsCount + RightObjectsCount == 2 * MaxHalfCount) {
-            StartSequence(SetComboObject());
+            StartSequence(this, SetComboObject());
             return;
         }
     }

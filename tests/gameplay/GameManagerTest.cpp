@@ -1,4 +1,5 @@
 #include "gameplay/GameFixture.h"
+#include "platform/sequence/SequenceRunner.h"
 
 namespace {
 
@@ -84,10 +85,10 @@ TEST_F(GameManagerTest, FailScattersTheRingSwapsInTheRagdollAndDropsTheCar) {
     const Vector3 characterPos = character->transform()->position();
     GameObject* car = ring->CharacterParent->GetChild(1)->gameObject();
 
-    SequenceHandle fail = runner->StartSequence(game->GameOver());
+    SequenceHandle fail = StartSequence(runner, game->GameOver());
     ASSERT_TRUE(game->IsGameOver);
     // A second fail signal does nothing more.
-    runner->StartSequence(game->GameOver());
+    StartSequence(runner, game->GameOver());
     EXPECT_EQ(game->TrashTransform->childCount(), 1);
     EXPECT_EQ(Vec3::Distance(game->TrashTransform->GetChild(0)->position(), characterPos), 0.0f);
     EXPECT_FALSE(Alive(character));
@@ -119,16 +120,16 @@ TEST_F(GameManagerTest, FailScattersTheRingSwapsInTheRagdollAndDropsTheCar) {
     }
     // The sequence waits two seconds before the failed screen.
     Frames(100, 0.0189f);
-    EXPECT_TRUE(scene.sequences().IsRunning(fail));
+    EXPECT_TRUE(SequenceRunner::Of(scene).IsRunning(fail));
     Frames(10, 0.02f);
-    EXPECT_FALSE(scene.sequences().IsRunning(fail));
+    EXPECT_FALSE(SequenceRunner::Of(scene).IsRunning(fail));
 }
 
 TEST_F(GameManagerTest, ComboMakesTheRunnerUntouchable) {
     StartGame();
     game->StartRun();
     ring->ComboActive = true;
-    runner->StartSequence(game->GameOver());
+    StartSequence(runner, game->GameOver());
     EXPECT_FALSE(game->IsGameOver);
 }
 

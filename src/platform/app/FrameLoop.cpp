@@ -3,6 +3,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenEngine.h"
 
 void FrameLoop::Frame(float realSeconds) {
     Input::BeginFrame();
@@ -11,8 +13,8 @@ void FrameLoop::Frame(float realSeconds) {
     RunPhysics();
     scene_.RunPendingStarts();
     scene_.UpdateAll();
-    scene_.sequences().ResumeAll();
-    scene_.tweens().Advance(Time::deltaTime, Time::unscaledDeltaTime);
+    SequenceRunner::Of(scene_).ResumeAll();
+    TweenEngine::Of(scene_).Advance(Time::deltaTime, Time::unscaledDeltaTime);
     scene_.LateUpdateAll();
     if (render) render();
     scene_.DestroyMarked();

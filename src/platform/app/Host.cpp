@@ -7,11 +7,11 @@
 #include <atomic>
 #include <csignal>
 
-#include "platform/app/GlContext.h"
 #include "platform/app/HostEglSurface.h"
 #include "platform/app/Screenshot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
+#include "platform/render/GlContext.h"
 
 namespace {
 

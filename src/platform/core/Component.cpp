@@ -24,21 +24,3 @@ void Component::SetEnabled(bool enabled) {
         scene->DisableComponent(this);
     }
 }
-
-SequenceHandle Component::StartSequence(Sequence sequence) {
-    Scene* scene = gameObject_ ? gameObject_->scene() : nullptr;
-    if (!scene || !gameObject_->activeInHierarchy() || !IsAlive()) {
-        spdlog::warn("sequence not started: object \"{}\" is inactive",
-                     gameObject_ ? gameObject_->name : "?");
-        return {};
-    }
-    return scene->sequences().Start(this, std::move(sequence));
-}
-
-void Component::StopSequence(SequenceHandle handle) {
-    if (Scene* scene = gameObject_ ? gameObject_->scene() : nullptr) scene->sequences().Stop(handle);
-}
-
-void Component::StopAllSequences() {
-    if (Scene* scene = gameObject_ ? gameObject_->scene() : nullptr) scene->sequences().StopOwnedBy(this);
-}

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/core/Object.h"
-#include "platform/sequence/Sequence.h"
 
 class GameObject;
 class Transform;
@@ -33,13 +32,6 @@ public:
 
     template <class T>
     T* GetComponent() const;
-
-    /// Starts a timed sequence owned by this component; its first step runs now.
-    /// It ends when this component's object is destroyed or deactivated.
-    /// Refused, with a log line, while the object is inactive.
-    SequenceHandle StartSequence(Sequence sequence);
-    void StopSequence(SequenceHandle handle);
-    void StopAllSequences();
 
     /// The registered type (name and designer fields), or null for unregistered types.
     const ComponentType* type() const { return type_; }

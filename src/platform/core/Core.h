@@ -10,5 +10,3 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/sequence/Sequence.h"
-#include "platform/tween/TweenEngine.h"

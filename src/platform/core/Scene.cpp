@@ -12,7 +12,8 @@ Scene::Scene() : previous_(current_) {
 }
 
 Scene::~Scene() {
-    tweens_.KillAll();
+    for (const auto& system : systems_)
+        system->OnSceneClosing();
     for (const auto& root : roots_)
         Destroy(root.get());
     DestroyMarked();
@@ -134,7 +135,7 @@ void Scene::DeactivateTree(GameObject* object) {
     for (size_t i = 0; i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
         DisableComponent(c);
-        sequences_.StopOwnedBy(c);
+        StopSystemsOf(*c);
     }
     const std::vector<Transform*> children = object->transform_.children();
     for (Transform* child : children)
@@ -254,13 +255,18 @@ void Scene::UnloadObjects() {
     }
 }
 
+void Scene::StopSystemsOf(const Component& c) {
+    for (const auto& system : systems_)
+        system->OnComponentStopped(c);
+}
+
 void Scene::EndComponentLife(Component* c) {
     if (c->enableCalled_) {
         c->enableCalled_ = false;
         c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
-    sequences_.StopOwnedBy(c);
+    StopSystemsOf(*c);
     if (c->registryIndex_ >= 0) {
         components_[c->registryIndex_] = nullptr;
         c->registryIndex_ = -1;

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/sequence/SequenceRunner.h"
-#include "platform/tween/TweenEngine.h"
+#include "platform/core/SceneSystem.h"
 
 class CloneMap;
 
@@ -50,8 +49,9 @@ public:
     std::vector<T*> FindObjectsOfType() const;
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
-    SequenceRunner& sequences() { return sequences_; }
-    TweenEngine& tweens() { return tweens_; }
+    /// The scene's `T` (a SceneSystem: sequences, tweens), made on first use.
+    template <class T>
+    T& System();
 
     // The frame loop's steps, in the order it calls them.
     void RunPendingStarts();
@@ -78,6 +78,7 @@ private:
     void FreeObject(GameObject* object);
     void FreeComponent(Component* component);
     void EndComponentLife(Component* component);
+    void StopSystemsOf(const Component& component);
     void CompactRegistry();
     std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneMap& map) const;
     /// The clone of `original` placed under `parent`, not yet awake.
@@ -99,8 +100,7 @@ private:
     };
     std::vector<Doomed<GameObject>> objectsToDestroy_;
     std::vector<Doomed<Component>> componentsToDestroy_;
-    SequenceRunner sequences_;
-    TweenEngine tweens_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
     Scene* previous_ = nullptr;
     static inline Scene* current_ = nullptr;
 };
@@ -111,6 +111,17 @@ void Scene::ForEachLive(F&& f) const {
         Component* c = components_[i];
         if (c && c->IsAlive() && c->gameObject()->activeInHierarchy()) f(c);
     }
+}
+
+template <class T>
+T& Scene::System() {
+    for (const auto& system : systems_) {
+        if (auto* t = dynamic_cast<T*>(system.get())) return *t;
+    }
+    auto made = std::make_unique<T>();
+    T& t = *made;
+    systems_.push_back(std::move(made));
+    return t;
 }
 
 template <class T>

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/app/GlContext.h"
+#include "platform/render/GlContext.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

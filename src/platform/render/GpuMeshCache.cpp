@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/app/GlContext.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ShaderSource.h"
 #include "platform/render/StreamGeometry.h"

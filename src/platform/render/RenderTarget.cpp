@@ -3,7 +3,7 @@
 #include <GLES3/gl3.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/app/GlContext.h"
+#include "platform/render/GlContext.h"
 
 RenderTarget::~RenderTarget() {
     if (GlContext::IsCurrent()) Release();

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/app/GlContext.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/app/GlContext.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/ShaderSource.h"
 
 namespace {

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
 SequenceRunner::~SequenceRunner() {
-    for (auto& e : entries_) e->handle.destroy();
+    for (auto& e : entries_)
+        e->handle.destroy();
 }
 
 SequenceHandle SequenceRunner::Start(Component* owner, Sequence sequence) {
@@ -130,4 +134,34 @@ void SequenceRunner::FreeStopped() {
 SequenceRunner::Entry* SequenceRunner::FindEntry(uint64_t id) const {
     auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : it->second;
+}
+
+SequenceRunner& SequenceRunner::Of(Scene& scene) {
+    return scene.System<SequenceRunner>();
+}
+
+namespace {
+
+Scene* SceneOf(const Component* owner) {
+    return owner && owner->gameObject() ? owner->gameObject()->scene() : nullptr;
+}
+
+}  // namespace
+
+SequenceHandle StartSequence(Component* owner, Sequence sequence) {
+    Scene* scene = SceneOf(owner);
+    if (!scene || !owner->gameObject()->activeInHierarchy() || !owner->IsAlive()) {
+        spdlog::warn("sequence not started: object \"{}\" is inactive",
+                     owner && owner->gameObject() ? owner->gameObject()->name : "?");
+        return {};
+    }
+    return SequenceRunner::Of(*scene).Start(owner, std::move(sequence));
+}
+
+void StopSequence(Component* owner, SequenceHandle handle) {
+    if (Scene* scene = SceneOf(owner)) SequenceRunner::Of(*scene).Stop(handle);
+}
+
+void StopAllSequences(Component* owner) {
+    if (Scene* scene = SceneOf(owner)) SequenceRunner::Of(*scene).StopOwnedBy(owner);
 }

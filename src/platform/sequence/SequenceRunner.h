@@ -1,19 +1,24 @@
 #pragma once
-// Keeps the running sequences of one scene and resumes them once per frame.
+// Keeps the running sequences of one scene and resumes them once per frame. The scene owns it
+// (Scene::System) and tells it when a component stops, which ends that component's sequences.
 
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/sequence/Sequence.h"
 
-class SequenceRunner {
+class Scene;
+
+class SequenceRunner : public SceneSystem {
 public:
     SequenceRunner() = default;
-    SequenceRunner(const SequenceRunner&) = delete;
-    SequenceRunner& operator=(const SequenceRunner&) = delete;
-    ~SequenceRunner();
+    ~SequenceRunner() override;
+
+    /// The runner of `scene`.
+    static SequenceRunner& Of(Scene& scene);
 
     /// Starts `sequence` owned by `owner` and runs its first step now.
     SequenceHandle Start(Component* owner, Sequence sequence);
@@ -23,6 +28,8 @@ public:
     /// Resumes each sequence whose wait is over; called once per frame.
     void ResumeAll();
     size_t runningCount() const;
+
+    void OnComponentStopped(const Component& component) override { StopOwnedBy(&component); }
 
 private:
     struct Entry {
@@ -43,3 +50,9 @@ private:
     uint64_t nextId_ = 1;
     int depth_ = 0;
 };
+
+/// Starts a timed sequence owned by `owner`; its first step runs now. It ends when the owner's
+/// object is destroyed or deactivated. Refused, with a log line, while the object is inactive.
+SequenceHandle StartSequence(Component* owner, Sequence sequence);
+void StopSequence(Component* owner, SequenceHandle handle);
+void StopAllSequences(Component* owner);

@@ -254,6 +254,10 @@ void TweenEngine::KillAll() {
     if (!advancing_) records_.clear();
 }
 
+TweenEngine& TweenEngine::Of(Scene& scene) {
+    return scene.System<TweenEngine>();
+}
+
 size_t TweenEngine::activeCount() const {
     return std::count_if(records_.begin(), records_.end(), [](const auto& r) { return !r->ended; });
 }
@@ -269,7 +273,7 @@ TweenEngine* EngineFor(const Transform* t) {
     }
     Scene* scene = Scene::Current();
     if (!scene) tween_detail::WarnOnce(warned, "transform tween not started: no scene");
-    return scene ? &scene->tweens() : nullptr;
+    return scene ? &TweenEngine::Of(*scene) : nullptr;
 }
 
 Tween Move(Transform* t, bool local, const Vector3& to, float duration) {
@@ -368,9 +372,9 @@ Tween DOFloat(const Object* target, std::function<float()> get, std::function<vo
         tween_detail::WarnOnce(warned, "float tween not started: no scene");
         return {};
     }
-    return scene->tweens().To(target, std::move(get), std::move(set), to, duration);
+    return TweenEngine::Of(*scene).To(target, std::move(get), std::move(set), to, duration);
 }
 
 void DOKill(const Object* target, bool complete) {
-    if (Scene* scene = Scene::Current()) scene->tweens().KillTweensOf(target, complete);
+    if (Scene* scene = Scene::Current()) TweenEngine::Of(*scene).KillTweensOf(target, complete);
 }

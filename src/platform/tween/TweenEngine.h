@@ -11,9 +11,11 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/tween/Ease.h"
 
 class Object;
+class Scene;
 class Transform;
 class TweenEngine;
 
@@ -41,12 +43,14 @@ private:
     std::weak_ptr<tween_detail::Record> record_;
 };
 
-class TweenEngine {
+/// The tweens of one scene, owned by it (Scene::System).
+class TweenEngine : public SceneSystem {
 public:
     TweenEngine();
-    ~TweenEngine();
-    TweenEngine(const TweenEngine&) = delete;
-    TweenEngine& operator=(const TweenEngine&) = delete;
+    ~TweenEngine() override;
+
+    /// The engine of `scene`.
+    static TweenEngine& Of(Scene& scene);
 
     /// A float tween through a setter; `from` is read when the tween starts running.
     /// `target` is the object whose destruction kills it (may be null: lives until done).
@@ -64,6 +68,8 @@ public:
     void KillTweensOf(const Object* target, bool complete = false);
     void KillAll();
     size_t activeCount() const;
+
+    void OnSceneClosing() override { KillAll(); }
 
 private:
     Tween Add(std::shared_ptr<tween_detail::Record> record);

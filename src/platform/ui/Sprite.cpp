@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 
-#include "platform/app/GlContext.h"
-#include "platform/app/Screenshot.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/data/PngImage.h"
 #include "platform/data/TemplateLoader.h"
+#include "platform/render/GlContext.h"
 #include "platform/ui/IconLibrary.h"
 
 namespace {
@@ -38,7 +38,7 @@ Sprite* LoadPng(const std::string& name) {
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;
         std::string error;
-        if (!Screenshot::ReadPng(path, width, height, rgba, error)) {
+        if (!PngImage::Read(path, width, height, rgba, error)) {
             spdlog::error("sprite \"{}\": {}", name, error);
             return nullptr;
         }

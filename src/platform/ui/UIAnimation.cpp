@@ -88,22 +88,22 @@ void UIAnimation::Animate(size_t index, bool hidden, float duration, float delay
     const Ref<GameObject> object(target);
     auto settle = [&](Tween tween) { tween.SetDelay(delay).SetEase(ease).SetUpdateUnscaled(unscaledTime); };
     if (e.scale != 1.0f) {
-        settle(scene->tweens().To(this, std::function<Vector3()>([object] {
-                                      return object ? object->transform()->localScale() : Vec3::One;
-                                  }),
-                                  std::function<void(const Vector3&)>([object](const Vector3& s) {
-                                      if (object) object->transform()->SetLocalScale(s);
-                                  }),
-                                  pose.scale, duration));
+        settle(TweenEngine::Of(*scene).To(this, std::function<Vector3()>([object] {
+                                              return object ? object->transform()->localScale() : Vec3::One;
+                                          }),
+                                          std::function<void(const Vector3&)>([object](const Vector3& s) {
+                                              if (object) object->transform()->SetLocalScale(s);
+                                          }),
+                                          pose.scale, duration));
     }
     if (e.offset != Vector2(0.0f)) {
-        settle(scene->tweens().To(this, std::function<Vector3()>([object] {
-                                      return object ? Vector3(PositionOf(*object), 0.0f) : Vec3::Zero;
-                                  }),
-                                  std::function<void(const Vector3&)>([object](const Vector3& p) {
-                                      if (object) SetPositionOf(*object, Vector2(p));
-                                  }),
-                                  Vector3(pose.position, 0.0f), duration));
+        settle(TweenEngine::Of(*scene).To(this, std::function<Vector3()>([object] {
+                                              return object ? Vector3(PositionOf(*object), 0.0f) : Vec3::Zero;
+                                          }),
+                                          std::function<void(const Vector3&)>([object](const Vector3& p) {
+                                              if (object) SetPositionOf(*object, Vector2(p));
+                                          }),
+                                          Vector3(pose.position, 0.0f), duration));
     }
     if (e.alpha != 1.0f) {
         const Ref<CanvasGroup> group(target->GetComponent<CanvasGroup>());

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/app/GlContext.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/GlContext.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIBatch.h"

@@ -42,7 +42,7 @@ Tween DOFillAmount(Image* image, float to, float duration) {
 Tween DOAnchorPos(RectTransform* rect, Vector2 to, float duration) {
     Scene* scene = Scene::Current();
     if (!rect || !scene) return {};
-    return scene->tweens().To(
+    return TweenEngine::Of(*scene).To(
         rect, std::function<Vector3()>([rect] { return Vector3(rect->anchoredPosition, 0.0f); }),
         std::function<void(const Vector3&)>(
             [rect](const Vector3& p) { rect->SetAnchoredPosition(Vector2(p)); }),

@@ -5,6 +5,8 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ Sequence LogEveryFrame() {
 class FrameRecorder : public Component {
 public:
     void Start() override {
-        StartSequence(LogEveryFrame());
+        StartSequence(this, LogEveryFrame());
         DOFloat(
             this, [] { return 0.0f; }, [](float) { Log().push_back("Tween"); }, 1.0f, 100.0f);
         Log().clear();

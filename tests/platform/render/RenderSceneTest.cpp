@@ -55,7 +55,7 @@ TEST_F(RenderScene, RendersANonBlankFrameAtTheRequestedSize) {
     ASSERT_TRUE(host().SaveScreenshot(path, error)) << error;
     int w = 0, h = 0;
     std::vector<uint8_t> png;
-    ASSERT_TRUE(Screenshot::ReadPng(path, w, h, png, error)) << error;
+    ASSERT_TRUE(PngImage::Read(path, w, h, png, error)) << error;
     EXPECT_EQ(w, Width);
     EXPECT_EQ(h, Height);
     std::set<uint32_t> colours;

@@ -5,6 +5,8 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ class UpdateStarter : public Component {
 public:
     std::function<Sequence()> make;
     void Update() override {
-        if (make) StartSequence(std::exchange(make, nullptr)());
+        if (make) StartSequence(this, std::exchange(make, nullptr)());
     }
 };
 
@@ -99,7 +101,7 @@ protected:
 };
 
 TEST_F(Sequences, FirstStepRunsInsideStartSequence) {
-    const SequenceHandle handle = host->StartSequence(CountFrames(&steps, &guardGone));
+    const SequenceHandle handle = StartSequence(host, CountFrames(&steps, &guardGone));
 
     EXPECT_TRUE(handle);
     EXPECT_EQ(steps, 1);
@@ -118,7 +120,7 @@ TEST_F(Sequences, ZeroWaitLastsExactlyOneFrame) {
                     return WaitOnce(kind, &startedAt, &resumedAt);
                 };
             } else {
-                host->StartSequence(WaitOnce(kind, &startedAt, &resumedAt));
+                StartSequence(host, WaitOnce(kind, &startedAt, &resumedAt));
             }
             loop.Frames(3, 0.01f);
             ASSERT_GE(startedAt, 0);
@@ -130,8 +132,8 @@ TEST_F(Sequences, ZeroWaitLastsExactlyOneFrame) {
 TEST_F(Sequences, ScaledWaitsStopAtTimeScaleZeroWhileRealWaitsGoOn) {
     bool scaledDone = false;
     bool realDone = false;
-    host->StartSequence(WaitThenMark(false, 0.5f, &scaledDone));
-    host->StartSequence(WaitThenMark(true, 0.5f, &realDone));
+    StartSequence(host, WaitThenMark(false, 0.5f, &scaledDone));
+    StartSequence(host, WaitThenMark(true, 0.5f, &realDone));
 
     Time::timeScale = 0.0f;
     loop.Frames(40, 1.0f / 60.0f);
@@ -155,7 +157,7 @@ TEST_F(Sequences, SequenceEndsWithItsOwnersDestructionOrDeactivation) {
         auto* component = owner->AddComponent<SequenceHost>();
         steps = 0;
         guardGone = false;
-        component->StartSequence(CountFrames(&steps, &guardGone));
+        StartSequence(component, CountFrames(&steps, &guardGone));
         loop.Frame(0.01f);
         ASSERT_EQ(steps, 2);
 
@@ -177,21 +179,21 @@ TEST_F(Sequences, SequenceEndsWithItsOwnersDestructionOrDeactivation) {
 
         EXPECT_EQ(steps, 2);
         EXPECT_TRUE(guardGone);
-        EXPECT_EQ(scene.sequences().runningCount(), 0u);
+        EXPECT_EQ(SequenceRunner::Of(scene).runningCount(), 0u);
         Destroy(parent);
         loop.Frame(0.01f);
     }
 }
 
 TEST_F(Sequences, StopSequenceEndsOnlyThatSequenceAtOnce) {
-    const SequenceHandle stopped = host->StartSequence(CountFrames(&steps, &guardGone));
-    host->StartSequence(CountFrames(&otherSteps, &otherGone));
+    const SequenceHandle stopped = StartSequence(host, CountFrames(&steps, &guardGone));
+    StartSequence(host, CountFrames(&otherSteps, &otherGone));
     loop.Frame(0.01f);
 
-    host->StopSequence(stopped);
+    StopSequence(host, stopped);
 
     EXPECT_TRUE(guardGone);
-    EXPECT_FALSE(scene.sequences().IsRunning(stopped));
+    EXPECT_FALSE(SequenceRunner::Of(scene).IsRunning(stopped));
     loop.Frames(2, 0.01f);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(otherSteps, 4);
@@ -203,7 +205,7 @@ TEST_F(Sequences, AwaitingANestedSequenceResumesInTheFrameItEnds) {
         SCOPED_TRACE(childFrames);
         Time::Reset();
         std::vector<std::string> log;
-        host->StartSequence(Parent(childFrames, &log));
+        StartSequence(host, Parent(childFrames, &log));
         loop.Frames(childFrames + 2, 0.01f);
 
         const std::string end = "@" + std::to_string(childFrames);
@@ -215,10 +217,10 @@ TEST_F(Sequences, AwaitingANestedSequenceResumesInTheFrameItEnds) {
 TEST_F(Sequences, AwaitingAHandleWaitsUntilThatSequenceEnds) {
     std::vector<std::string> log;
     long resumedAt = -1;
-    const SequenceHandle child = host->StartSequence(Child(3, &log));
-    host->StartSequence(AwaitHandle(child, &resumedAt));
+    const SequenceHandle child = StartSequence(host, Child(3, &log));
+    StartSequence(host, AwaitHandle(child, &resumedAt));
     long finishedAt = -1;
-    host->StartSequence(AwaitHandle(SequenceHandle{}, &finishedAt));
+    StartSequence(host, AwaitHandle(SequenceHandle{}, &finishedAt));
 
     EXPECT_EQ(finishedAt, 0);  // an empty handle does not wait
     loop.Frames(2, 0.01f);
@@ -230,14 +232,14 @@ TEST_F(Sequences, AwaitingAHandleWaitsUntilThatSequenceEnds) {
 TEST_F(Sequences, StartSequenceOnAnInactiveObjectIsRefused) {
     object->SetActive(false);
 
-    const SequenceHandle handle = host->StartSequence(CountFrames(&steps, &guardGone));
+    const SequenceHandle handle = StartSequence(host, CountFrames(&steps, &guardGone));
 
     EXPECT_FALSE(handle);
     object->SetActive(true);
     loop.Frames(2, 0.01f);
     EXPECT_EQ(steps, 0);
     EXPECT_FALSE(guardGone);  // the body never began
-    EXPECT_EQ(scene.sequences().runningCount(), 0u);
+    EXPECT_EQ(SequenceRunner::Of(scene).runningCount(), 0u);
 }
 
 }  // namespace

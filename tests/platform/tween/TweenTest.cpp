@@ -6,6 +6,8 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST_F(Tweens, OnCompleteRunsOnceAfterTheFinalValueIsWritten) {
     // The handle of an ended tween is inert.
     tween.SetEase(Ease::InBack).OnComplete([&] { seen.push_back(-1.0f); }).Kill(true);
     EXPECT_EQ(seen.size(), 1u);
-    EXPECT_EQ(scene.tweens().activeCount(), 0u);
+    EXPECT_EQ(TweenEngine::Of(scene).activeCount(), 0u);
 }
 
 TEST_F(Tweens, KillEitherJumpsToTheEndWithTheCallbackOrStopsWhereItIs) {
@@ -172,7 +174,7 @@ TEST_F(Tweens, TweenDiesSilentlyWithItsTarget) {
         EXPECT_EQ(writes, 1);
         EXPECT_FALSE(completed);
         EXPECT_FALSE(move.IsActive());
-        EXPECT_EQ(scene.tweens().activeCount(), 0u);
+        EXPECT_EQ(TweenEngine::Of(scene).activeCount(), 0u);
         if (!destroyParent) Destroy(parent);
         loop.Frame(0.1f);
     }
@@ -314,7 +316,7 @@ TEST_F(Tweens, DOKillEndsTheTweensOfOneTarget) {
 
     EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(scene.tweens().activeCount(), 1u);
+    EXPECT_EQ(TweenEngine::Of(scene).activeCount(), 1u);
     loop.Frames(2, 0.1f);
     EXPECT_GT(otherValue, 0.0f);
 }

@@ -152,7 +152,7 @@ public:
         Label(Element("PlayText", out.button, {0.5f, 0.5f}, {400, 150}, {50, 0}), "PLAY", 96);
 
         // Every built-in icon in a row along the bottom.
-        const auto& names = IconLibrary::Names();
+        const std::vector<std::string> names = IconLibrary::Names();
         const float step = 1000.0f / static_cast<float>(names.size());
         for (size_t i = 0; i < names.size(); ++i) {
             const float x = step * (static_cast<float>(i) + 0.5f - static_cast<float>(names.size()) * 0.5f);
@@ -240,7 +240,7 @@ TEST_P(UIScreenshot, TestScreenDrawsOverTheSceneAtPhoneAndTabletSizes) {
     const render_test::Frame frame;
     const std::string path = device.screenshot;
     std::string error;
-    ASSERT_TRUE(Screenshot::WritePng(path, Screen::width, Screen::height, frame.pixels(), error)) << error;
+    ASSERT_TRUE(PngImage::Write(path, Screen::width, Screen::height, frame.pixels(), error)) << error;
 
     // The button's face at its vertical middle, left of the label, is the button colour.
     const Rect button = ui.button->GetComponent<RectTransform>()->screenRect();

@@ -1,4 +1,4 @@
-#include "platform/app/GlContext.h"
+#include "platform/render/GlContext.h"
 
 namespace {
 

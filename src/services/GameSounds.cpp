@@ -1,4 +1,4 @@
-#include "platform/audio/GameSounds.h"
+#include "services/GameSounds.h"
 
 #include <array>
 

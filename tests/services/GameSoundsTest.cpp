@@ -10,10 +10,10 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClipLibrary.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Resources.h"
 #include "platform/sdk/LogCapture.h"
+#include "services/GameSounds.h"
 
 namespace {
 
