@@ -26,7 +26,8 @@ REGISTER_COMPONENT(
     Field("finishLine", &LevelBuilder::finishLine), Field("runnerReach", &LevelBuilder::runnerReach),
     Field("levelEndName", &LevelBuilder::levelEndName), Field("spinnerName", &LevelBuilder::spinnerName),
     Field("spinSpeed", &LevelBuilder::spinSpeed), Field("floatHeight", &LevelBuilder::floatHeight),
-    Field("floatRate", &LevelBuilder::floatRate), Field("placements", &LevelBuilder::placements));
+    Field("floatRate", &LevelBuilder::floatRate), Field("levelName", &LevelBuilder::levelName),
+    Field("placements", &LevelBuilder::placements));
 
 namespace {
 

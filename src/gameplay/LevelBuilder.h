@@ -1,17 +1,10 @@
 #pragma once
 // One level layout, written compactly by the level designer and built into scene
-// objects when the layout is cloned. A level file is a template whose root carries
-// this component:
+// objects when the layout is cloned. A level file (see LevelLoader.h) is a template whose
+// root carries this component; its "placements" list what stands along the road.
 //
-//   {"template": "LevelLayout", "name": "Level07",
-//    "overrides": {"LevelBuilder": {"placements": [
-//        {"kind": "road",   "z": -30, "length": 250},
-//        {"kind": "parts",  "z": 15,  "amount": 4, "spacing": 5},
-//        {"kind": "key",    "z": 120},
-//        {"kind": "finish", "z": 215}]}}}
-//
-// ("LevelLayout" holds the shared settings: the templates each kind clones.) z is metres along the road from
-// the start line, x metres sideways from the centre line (+ is right). Each kind reads these fields:
+// z is metres along the road from the start line, x metres sideways from the centre line
+// (+ is right). Each kind reads these fields:
 //   road    a plain road stretch from z, `length` metres long
 //   parts   a row of `amount` ring-part pickups from z, `spacing` metres apart, at x
 //   key     one key pickup at (x, z)
@@ -76,6 +69,8 @@ public:
     /// Metres a spinner floats up and down from its place, and floats per second.
     float floatHeight = 0.15f;
     float floatRate = 0.8f;
+    /// The level's title for the designer; the game does not read it.
+    std::string levelName;
     std::vector<Placement> placements;
 
     void Awake() override;

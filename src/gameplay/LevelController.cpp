@@ -1,6 +1,7 @@
 #include "gameplay/LevelController.h"
 
 #include "gameplay/GameManager.h"
+#include "gameplay/LevelLoader.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -11,11 +12,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 
-DESIGNER_STRUCT(LevelController::LevelDatas,
-                Field("LevelInspectorName", &LevelController::LevelDatas::LevelInspectorName),
-                Field("LevelName", &LevelController::LevelDatas::LevelName),
-                Field("LevelStartPoint", &LevelController::LevelDatas::LevelStartPoint),
-                Field("LevelPrefab", &LevelController::LevelDatas::LevelPrefab));
 DESIGNER_STRUCT(LevelController::BuildColors,
                 Field("BuildFirstColor", &LevelController::BuildColors::BuildFirstColor),
                 Field("BuildSecondColor", &LevelController::BuildColors::BuildSecondColor));
@@ -25,7 +21,7 @@ DESIGNER_STRUCT(LevelController::ColorPalette,
                 Field("TintColor", &LevelController::ColorPalette::TintColor),
                 Field("buildColors", &LevelController::ColorPalette::buildColors));
 
-REGISTER_COMPONENT(LevelController, Field("levelDatas", &LevelController::levelDatas),
+REGISTER_COMPONENT(LevelController, Field("LevelFolder", &LevelController::LevelFolder),
                    Field("SkyboxMaterial", &LevelController::SkyboxMaterial),
                    Field("BuildsParent", &LevelController::BuildsParent),
                    Field("colorPalette", &LevelController::colorPalette),
@@ -35,6 +31,12 @@ REGISTER_COMPONENT(LevelController, Field("levelDatas", &LevelController::levelD
 void LevelController::Awake() {
     Instance = this;
     if (SkyboxMaterial) RenderSettings::skybox = SkyboxMaterial;
+    if (!LevelFolder.empty()) {
+        std::vector<std::string> errors;
+        levelDatas = LevelLoader::LoadAll(LevelFolder, DesignedLevels, errors);
+        for (std::string& error : errors)
+            DesignerCheck::Fail(std::move(error));
+    }
     CheckDesignerData();
     CheckLevel();
 }
@@ -50,12 +52,16 @@ void LevelController::Start() {
 }
 
 void LevelController::CheckDesignerData() const {
-    DesignerCheck::Require(levelDatas.size() >= DesignedLevels, "LevelController: levelDatas holds " +
-                                                                    std::to_string(levelDatas.size()) +
-                                                                    " level records, at least 30 are needed");
-    for (size_t i = 0; i < levelDatas.size(); ++i) {
-        DesignerCheck::Require(levelDatas[i].LevelPrefab != nullptr,
-                               "LevelController: /levelDatas/" + std::to_string(i) + " has no LevelPrefab");
+    // Level files are checked as they load; a list set in code is checked here.
+    if (LevelFolder.empty()) {
+        DesignerCheck::Require(levelDatas.size() >= DesignedLevels,
+                               "LevelController: levelDatas holds " + std::to_string(levelDatas.size()) +
+                                   " level records, at least 30 are needed");
+        for (size_t i = 0; i < levelDatas.size(); ++i) {
+            DesignerCheck::Require(
+                levelDatas[i].LevelPrefab != nullptr,
+                "LevelController: /levelDatas/" + std::to_string(i) + " has no LevelPrefab");
+        }
     }
     DesignerCheck::Require(!colorPalette.empty(), "LevelController: colorPalette is empty");
     const bool hasBuildings = BuildsParent && BuildsParent->childCount() > 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The player's level number and the layout of the current level: builds the
-// layout from the designed level records, draws one by chance beyond them, and
-// colours the sky and the scenery once per scene.
+// The player's level number and the layout of the current level: reads and checks
+// every designed level at creation, builds the layout of the current one, draws one
+// by chance beyond them, and colours the sky and the scenery once per scene.
 
 #include <string>
 #include <vector>
@@ -45,7 +45,11 @@ public:
     /// Layouts of levels 5, 10, ... 30, drawn for special levels beyond them.
     static constexpr int SpecialIndexes[6] = {4, 9, 14, 19, 24, 29};
 
+    /// The level list, read from the level files when the controller is created (see LevelLoader).
     std::vector<LevelDatas> levelDatas;
+    /// The folder under the assets root that holds one file per designed level; empty when the
+    /// level list is set in code.
+    std::string LevelFolder;
     Material* SkyboxMaterial = nullptr;
     /// Parent of the scenery buildings; every child has a mesh renderer.
     Transform* BuildsParent = nullptr;

@@ -11,6 +11,8 @@
 
 #include "gameplay/Coin.h"
 #include "gameplay/LevelBuilder.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/LevelLoader.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 #include "platform/data/DataError.h"
@@ -180,6 +182,35 @@ TEST_F(LevelBuilderBuild, UnknownKindIsALoadErrorNamingFileAndEntry) {
     }
 }
 
+TEST_F(LevelBuilderBuild, LevelFilesGiveTheRecordsInNumberOrderAndNameEveryStrayFile) {
+    const std::string sound = R"({"kind": "road", "z": -20, "length": 150}, {"kind": "finish", "z": 120})";
+    const auto level = [&](const std::string& name, const std::string& extra) {
+        assets_.Write("levels/" + name + ".json", R"({"template": "LevelLayout", "name": ")" + name + "\"" +
+                                                      extra + R"(, "overrides": {"LevelBuilder": {
+            "levelName": "Title )" + name + R"(", "placements": [)" +
+                                                      sound + "]}}}");
+    };
+    level("Level02", R"(, "position": [0, 0, 7])");
+    level("Level01", "");
+    level("Level04", "");
+    assets_.Write("levels/Notes.json", "{}");
+
+    std::vector<std::string> errors;
+    const auto records = LevelLoader::LoadAll("levels", 3, errors);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].LevelInspectorName, "Level01");
+    EXPECT_EQ(records[1].LevelName, "Title Level02");
+    EXPECT_EQ(records[1].LevelStartPoint, Vector3(0.0f, 0.0f, 7.0f));
+    EXPECT_EQ(records[1].LevelPrefab, TemplateLoader::Load("Level02"));
+    EXPECT_THAT(errors,
+                ::testing::ElementsAre(
+                    "assets/levels/Level03.json: /: missing: the game has 3 designed levels at least",
+                    "assets/levels/Level04.json: /: not a level: level files are named Level01, Level02... "
+                    "without gaps",
+                    "assets/levels/Notes.json: /: not a level: level files are named Level01, Level02... "
+                    "without gaps"));
+}
+
 // ---- the shipped levels ----
 
 /// What a shipped level holds, read from its layout.
@@ -200,33 +231,18 @@ protected:
     }
     void TearDown() override { TemplateLoader::Clear(); }
 
-    /// The level records of the game scene's LevelController, read as plain JSON.
-    static nlohmann::json LevelRecords() {
-        std::ifstream in(std::string(RINGROLL_ASSETS_DIR) + "/scene/game.json");
-        const nlohmann::json scene = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
-        for (const auto& object : scene.at("objects")) {
-            for (const auto& component : object.value("components", nlohmann::json::array())) {
-                if (component.at("type") == "LevelController") return component.at("levelDatas");
-            }
-        }
-        ADD_FAILURE() << "the game scene has no LevelController";
-        return nlohmann::json::array();
-    }
-
-    /// Every level the scene lists, loaded; a load error fails the test naming the file.
+    /// Every shipped level, read as the game reads it; a fault fails the test naming the file.
     static std::vector<ShippedLevel> Load() {
+        std::vector<std::string> errors;
+        const std::vector<LevelController::LevelDatas> records =
+            LevelLoader::LoadAll("levels", LevelController::DesignedLevels, errors);
+        EXPECT_THAT(errors, ::testing::IsEmpty());
         std::vector<ShippedLevel> levels;
-        const nlohmann::json records = LevelRecords();
         for (size_t i = 0; i < records.size(); ++i) {
             ShippedLevel level;
             level.number = static_cast<int>(i) + 1;
-            level.name = records[i].at("LevelPrefab").get<std::string>();
-            try {
-                level.builder = TemplateLoader::Load(level.name)->root().GetComponent<LevelBuilder>();
-            } catch (const DataError& e) {
-                ADD_FAILURE() << e.what();
-                continue;
-            }
+            level.name = records[i].LevelPrefab->name();
+            level.builder = records[i].LevelPrefab->root().GetComponent<LevelBuilder>();
             if (!level.builder) {
                 ADD_FAILURE() << level.name << " has no LevelBuilder";
                 continue;
@@ -241,12 +257,11 @@ protected:
     }
 };
 
-TEST_F(ShippedLevels, SceneListsThirtyOrMoreLevelsThatLoadSound) {
+TEST_F(ShippedLevels, ThirtyOrMoreLevelFilesLoadSound) {
     const std::vector<ShippedLevel> levels = Load();
-    ASSERT_GE(LevelRecords().size(), 30u);
-    ASSERT_EQ(levels.size(), LevelRecords().size());
+    ASSERT_GE(levels.size(), 30u);
     for (const ShippedLevel& level : levels) {
-        EXPECT_THAT(level.builder->Problems(), ::testing::IsEmpty()) << level.name;
+        EXPECT_EQ(level.name, LevelLoader::FileName(level.number));
         const bool hasFinish = std::any_of(level.builder->placements.begin(), level.builder->placements.end(),
                                            [](const auto& p) { return p.kind == Kind::Finish; });
         EXPECT_TRUE(hasFinish) << level.name;

@@ -359,6 +359,22 @@ const std::vector<std::string>& TemplateLoader::searchDirs() {
     return dirs;
 }
 
+std::vector<std::string> TemplateLoader::NamesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(State().root) / dir, ec)) {
+        std::error_code ignored;
+        if (entry.path().extension() == ".json" && entry.is_regular_file(ignored))
+            names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string TemplateLoader::ShownFile(const std::string& dir, const std::string& name) {
+    return Shown(FileUnder(dir, name));
+}
+
 void TemplateLoader::Clear() {
     auto& state = State();
     for (const auto& [name, file] : state.databaseNames)

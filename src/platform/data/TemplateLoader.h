@@ -45,6 +45,11 @@ public:
     static const std::string& assetsRoot();
     /// The folders under the assets root that Load searches, in order.
     static const std::vector<std::string>& searchDirs();
+    /// The names of the templates in one folder under the assets root ("levels"), sorted; empty when
+    /// the folder cannot be listed.
+    static std::vector<std::string> NamesIn(const std::string& dir);
+    /// `<dir>/<name>.json` under the assets root as error lines show it: "assets/levels/Level07.json".
+    static std::string ShownFile(const std::string& dir, const std::string& name);
 
     /// Frees every loaded template and scene and forgets their names in the AssetDatabase
     /// (tests, shutdown); nothing may use them afterwards. Installs the AssetDatabase's template
