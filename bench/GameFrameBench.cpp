@@ -1,10 +1,14 @@
 // One whole game frame of the shipped scene (updates, physics, late updates; no
-// rendering) while the runner rides the first designed level with a full ring of
-// 59 parts. Goal: under 1 ms on one core.
+// rendering) while the runner rides the first designed level, with an empty ring and
+// with a full ring of 59 parts. Goals: under 1 ms on one core and no heap allocation
+// per frame once the level runs ("allocs_per_frame", counted by the operator new below).
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include "gameplay/GameManager.h"
 #include "platform/app/FrameLoop.h"
@@ -17,7 +21,69 @@
 
 namespace {
 
-void BM_GameFrameFullRing(benchmark::State& state) {
+std::atomic<long long> allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto alignment = static_cast<std::size_t>(align);
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+    if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+// Every allocation of the program counts, the engine's and the libraries' alike.
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return CountedAlignedAlloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return CountedAlignedAlloc(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+
+/// Plays the first level with `parts` parts collected, then measures frames of the ongoing run.
+void RunGameFrames(benchmark::State& state, int parts) {
     const auto prefs = std::filesystem::temp_directory_path() / "ringroll-bench-prefs";
     std::filesystem::remove_all(prefs);
     PrefsStore::Open(prefs);
@@ -29,21 +95,33 @@ void BM_GameFrameFullRing(benchmark::State& state) {
     FrameLoop loop(scene);
     loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
     LoadScene("game", scene);
-    loop.Frames(2, 1.0f / 60.0f);
+    loop.Frames(2, FrameSeconds);
     GameManager::Instance->StartRun();
     CircleManager* ring = CircleManager::Instance;
-    while (ring->LeftObjectsCount + ring->RightObjectsCount < 58)
+    while (ring->LeftObjectsCount + ring->RightObjectsCount < parts)
         ring->CollectObjects(29);
-    // Past the combo, so the ring stays full and the run goes on as usual.
-    loop.Frames(240, 1.0f / 60.0f);
+    // Past the combo a full ring starts, so the ring stays as it is and the run goes on as usual.
+    loop.Frames(240, FrameSeconds);
+    const long long allocationsBefore = allocations.load();
     for (auto _ : state) {
-        loop.Frame(1.0f / 60.0f);
+        loop.Frame(FrameSeconds);
         if (GameManager::Instance->IsLevelSuccess || GameManager::Instance->IsGameOver) {
             state.SkipWithError("the run ended during the measurement");
             break;
         }
     }
     state.counters["parts"] = static_cast<double>(ring->LeftObjectsCount + ring->RightObjectsCount + 1);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+}
+
+void BM_GameFrameEmptyRing(benchmark::State& state) {
+    RunGameFrames(state, 0);
+}
+BENCHMARK(BM_GameFrameEmptyRing)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+void BM_GameFrameFullRing(benchmark::State& state) {
+    RunGameFrames(state, 58);
 }
 BENCHMARK(BM_GameFrameFullRing)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
