@@ -1,7 +1,8 @@
-// One whole game frame of the shipped scene (updates, physics, late updates; no
-// rendering) while the runner rides the first designed level, with an empty ring and
-// with a full ring of 59 parts. Goals: under 1 ms on one core and no heap allocation
-// per frame once the level runs ("allocs_per_frame", counted by the operator new below).
+// One whole game frame of the shipped scene as the app runs it but for drawing (input routed
+// through the UI, updates, physics, late updates) while the runner rides the first designed
+// level, from an empty ring and with a full ring of 59 parts. Goals: under 1 ms on one core,
+// and with the full ring no heap allocation per frame ("allocs_per_frame", counted by the
+// operator new below). From the empty ring the parts picked up on the way are new objects.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "platform/data/TemplateLoader.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UIEventSystem.h"
 #include "ring/CircleManager.h"
 
 namespace {
@@ -94,6 +96,7 @@ void RunGameFrames(benchmark::State& state, int parts) {
     PhysicsWorld physics;
     FrameLoop loop(scene);
     loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
+    loop.routeInput = [] { UIEventSystem::Route(); };
     LoadScene("game", scene);
     loop.Frames(2, FrameSeconds);
     GameManager::Instance->StartRun();
@@ -110,9 +113,10 @@ void RunGameFrames(benchmark::State& state, int parts) {
             break;
         }
     }
-    state.counters["parts"] = static_cast<double>(ring->LeftObjectsCount + ring->RightObjectsCount + 1);
+    const long long frameAllocations = allocations.load() - allocationsBefore;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
+    state.counters["parts"] = static_cast<double>(ring->LeftObjectsCount + ring->RightObjectsCount + 1);
 }
 
 void BM_GameFrameEmptyRing(benchmark::State& state) {

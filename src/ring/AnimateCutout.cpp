@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
 
 REGISTER_COMPONENT(AnimateCutout, Field("updateGI", &AnimateCutout::updateGI),
                    Field("Value", &AnimateCutout::Value));
@@ -19,7 +20,9 @@ void AnimateCutout::Update() {
 }
 
 void AnimateCutout::Apply() {
+    static const int cutoffId = Shader::PropertyToID("_DissolveCutoff");
+    static const int objectWorldPosId = Shader::PropertyToID("_Dissolve_ObjectWorldPos");
     if (!material) return;
-    material->SetFloat("_DissolveCutoff", Value);
-    if (updateGI) material->SetVector("_Dissolve_ObjectWorldPos", Vector4(transform()->position(), 0.0f));
+    material->SetFloat(cutoffId, Value);
+    if (updateGI) material->SetVector(objectWorldPosId, Vector4(transform()->position(), 0.0f));
 }

@@ -45,6 +45,9 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    /// Calls `visit` with each component of type T, as GetComponents lists them, without a list.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const;
     /// The first T on this object or a descendant (active ones unless `includeInactive`).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -92,11 +95,16 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    ForEachComponent<T>([&out](T* t) { out.push_back(t); });
+    return out;
+}
+
+template <class T, class Visit>
+void GameObject::ForEachComponent(Visit&& visit) const {
     for (const auto& c : components_) {
         if (!c->IsAlive()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get())) visit(t);
     }
-    return out;
 }
 
 template <class T>

@@ -47,6 +47,9 @@ public:
     T* FindObjectOfType() const;
     template <class T>
     std::vector<T*> FindObjectsOfType() const;
+    /// The same into `out`, whose capacity is kept: for code that asks every frame.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out) const;
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     /// The scene's `T` (a SceneSystem: sequences, tweens), made on first use.
@@ -137,12 +140,18 @@ T* Scene::FindObjectOfType() const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType() const {
     std::vector<T*> out;
+    FindObjectsOfType(out);
+    return out;
+}
+
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out) const {
+    out.clear();
     for (Component* c : components_) {
         if (c && c->IsAlive() && c->gameObject()->activeInHierarchy() && c->enabled()) {
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }
     }
-    return out;
 }
 
 // The engine's static helpers, acting on the current scene.

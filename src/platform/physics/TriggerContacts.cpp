@@ -28,8 +28,11 @@ void TriggerContacts::Dispatch() {
             ++i;
         }
     }
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const Event& x, const Event& y) { return x.kind < y.kind; });
+    // The merge left each kind in pair order, so sorting by kind then pair keeps that order
+    // (std::sort works in place; a stable sort would allocate every step).
+    std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+        return x.kind != y.kind ? x.kind < y.kind : x.pair < y.pair;
+    });
     previous_.swap(current_);
     current_.clear();
 

@@ -52,7 +52,11 @@ Material::Property& Material::Slot(int id) {
 }
 
 void Material::SetVector(std::string_view property, const Vector4& value) {
-    Slot(Shader::PropertyToID(property)).value = value;
+    SetVector(Shader::PropertyToID(property), value);
+}
+
+void Material::SetVector(int propertyId, const Vector4& value) {
+    Slot(propertyId).value = value;
 }
 
 void Material::SetTexture(std::string_view property, unsigned int texture) {

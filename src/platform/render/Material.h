@@ -48,9 +48,12 @@ public:
     Shader* shader() const { return shader_; }
     bool transparent() const { return renderQueue > (OpaqueQueue + TransparentQueue) / 2; }
 
+    /// Each setter also takes a property id (Shader::PropertyToID), for code that sets it every frame.
     void SetColor(std::string_view property, const Color& value) { SetVector(property, value); }
     void SetFloat(std::string_view property, float value) { SetVector(property, Vector4(value)); }
+    void SetFloat(int propertyId, float value) { SetVector(propertyId, Vector4(value)); }
     void SetVector(std::string_view property, const Vector4& value);
+    void SetVector(int propertyId, const Vector4& value);
     /// GL texture name for a sampler property (the text shader's _MainTex).
     void SetTexture(std::string_view property, unsigned int texture);
     /// The material's value, else the global one, else the shader's default.

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <spdlog/spdlog.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -12,8 +13,14 @@
 
 namespace {
 
+/// Lets the id table be searched with a string_view, so looking a name up never allocates.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Properties {
-    std::unordered_map<std::string, int> ids;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
     std::vector<std::string> names;
     std::vector<std::optional<Vector4>> globalVectors;
     std::vector<std::optional<Matrix4>> globalMatrices;
@@ -70,7 +77,7 @@ std::optional<Shader::UniformKind> KindOf(GLenum type) {
 
 int Shader::PropertyToID(std::string_view name) {
     Properties& p = Props();
-    auto it = p.ids.find(std::string(name));
+    auto it = p.ids.find(name);
     if (it != p.ids.end()) return it->second;
     int id = static_cast<int>(p.names.size());
     p.names.emplace_back(name);

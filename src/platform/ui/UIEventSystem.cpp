@@ -1,5 +1,7 @@
 #include "platform/ui/UIEventSystem.h"
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -75,14 +77,16 @@ Graphic* UIEventSystem::Raycast(Vector2 screenPoint) {
 
 Graphic* UIEventSystem::Raycast(const Scene& scene, Vector2 screenPoint) {
     Graphic* top = nullptr;
-    for (Canvas* canvas : UITree::CanvasesInDrawOrder(scene)) {
+    static std::vector<Canvas*> canvases;
+    UITree::CanvasesInDrawOrder(scene, canvases);
+    for (Canvas* canvas : canvases) {
         UITree::Walk(*canvas, [&](GameObject& object, const UIWalkState& state) {
             if (!state.blocksRaycasts) return;
-            for (Graphic* g : object.GetComponents<Graphic>()) {
+            object.ForEachComponent<Graphic>([&](Graphic* g) {
                 if (g->enabled() && g->raycastTarget &&
                     RectTransform::ContainsScreenPoint(object, screenPoint))
                     top = g;
-            }
+            });
         });
     }
     return top;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -336,11 +337,13 @@ void Submit(const UIBatch& batch) {
 
 void UIRenderer::Collect(Scene& scene, UIBatch& batch) {
     UITree::SyncLayout(scene);
-    for (Canvas* canvas : UITree::CanvasesInDrawOrder(scene)) {
+    static std::vector<Canvas*> canvases;
+    UITree::CanvasesInDrawOrder(scene, canvases);
+    for (Canvas* canvas : canvases) {
         UITree::Walk(*canvas, [&batch](GameObject& object, const UIWalkState& state) {
-            for (const Graphic* g : object.GetComponents<Graphic>()) {
+            object.ForEachComponent<Graphic>([&](const Graphic* g) {
                 if (g->enabled()) g->Draw(batch, state);
-            }
+            });
         });
     }
 }

@@ -41,20 +41,23 @@ void WalkObject(GameObject& object, const UIWalkState& parentState,
     if (!object.IsAlive() || !object.activeInHierarchy()) return;
     const UIWalkState state = Inherit(object, parentState);
     visit(object, state);
-    // A snapshot: drawing and hits never change the hierarchy, but handlers run later may.
-    const std::vector<Transform*> children = object.transform()->children();
-    for (Transform* child : children)
-        WalkObject(*child->gameObject(), state, visit);
+    // Drawing, hits and layout never change the hierarchy (handlers run after the walk), so the
+    // live list is walked without a copy; by index, so even a change could not invalidate it.
+    const std::vector<Transform*>& children = object.transform()->children();
+    for (size_t i = 0; i < children.size(); ++i)
+        WalkObject(*children[i]->gameObject(), state, visit);
 }
 
 }  // namespace
 
-std::vector<Canvas*> UITree::CanvasesInDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) { return !c->isRootCanvas(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return canvases;
+void UITree::CanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
+    scene.FindObjectsOfType(out);
+    std::erase_if(out, [](const Canvas* c) { return !c->isRootCanvas(); });
+    // Insertion sort: stable without the buffer std::stable_sort allocates, and a scene has few canvases.
+    for (size_t i = 1; i < out.size(); ++i) {
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
+    }
 }
 
 void UITree::Walk(Canvas& canvas, const std::function<void(GameObject&, const UIWalkState&)>& visit) {
@@ -62,7 +65,9 @@ void UITree::Walk(Canvas& canvas, const std::function<void(GameObject&, const UI
 }
 
 void UITree::SyncLayout(const Scene& scene) {
-    for (Canvas* canvas : CanvasesInDrawOrder(scene)) {
+    static std::vector<Canvas*> canvases;
+    CanvasesInDrawOrder(scene, canvases);
+    for (Canvas* canvas : canvases) {
         canvas->SyncRootTransform();
         Walk(*canvas, [](GameObject& object, const UIWalkState&) {
             if (auto* rt = object.GetComponent<RectTransform>()) rt->Sync();

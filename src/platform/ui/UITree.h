@@ -25,8 +25,9 @@ struct UIWalkState {
 
 class UITree {
 public:
-    /// Enabled, active root canvases in draw order.
-    static std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene);
+    /// Enabled, active root canvases in draw order, into `out` (a caller's scratch array reused
+    /// every frame, so walking the UI does not allocate).
+    static void CanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& out);
     /// Visits the canvas's object and its active descendants in draw order.
     static void Walk(Canvas& canvas, const std::function<void(GameObject&, const UIWalkState&)>& visit);
     /// Puts every root canvas over the screen and every RectTransform's pivot in its Transform.
