@@ -122,7 +122,8 @@ int App::Run(int argc, const char* const* argv) {
     ServicesOptions services;
     services.headless = offscreen;
     services.adScript = ParseAdScript(o.ads).value_or(AdScript::Finish);
-    services.prefsDir = PrefsStore::Instance().Dir();
+    // A game that does not hold the data folder keeps its device id and analytics in memory too.
+    if (PrefsStore::SavesToDir()) services.prefsDir = PrefsStore::Instance().Dir();
     PlatformServices::Start(services);
     // Whatever way the run ends, progress is saved and the services close.
     struct Shutdown {

@@ -21,7 +21,9 @@ void AssetDatabase::Add(std::type_index type, const std::string& name, void* ass
     Db().assets[{type, name}] = asset;
 }
 
-void AssetDatabase::Remove(std::type_index type, const std::string& name) { Db().assets.erase({type, name}); }
+void AssetDatabase::Remove(std::type_index type, const std::string& name) {
+    Db().assets.erase({type, name});
+}
 
 void* AssetDatabase::Find(std::type_index type, const std::string& name) {
     auto& db = Db();
@@ -34,7 +36,9 @@ void* AssetDatabase::Find(std::type_index type, const std::string& name) {
     return loaded;
 }
 
-void AssetDatabase::SetLoader(std::type_index type, Loader loader) { Db().loaders[type] = std::move(loader); }
+void AssetDatabase::SetLoader(std::type_index type, Loader loader) {
+    Db().loaders[type] = std::move(loader);
+}
 
 void AssetDatabase::Clear() {
     Db().assets.clear();

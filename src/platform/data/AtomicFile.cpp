@@ -40,6 +40,18 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return dir.empty() ? std::filesystem::path(".") : dir;
 }
 
+// The file a write replaces. A link the player made to a regular file (say, into a synced folder) is
+// written through, so it stays a link and its target gets the data; the temp file goes beside the
+// target, where the rename stays atomic. Any other link is replaced like a file.
+std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return path;
+    std::error_code error;
+    std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? path : target;
+}
+
 }  // namespace
 
 int AtomicFile::SyncDir(const std::filesystem::path& dir) {
@@ -52,13 +64,18 @@ int AtomicFile::SyncDir(const std::filesystem::path& dir) {
     return err == EINVAL ? 0 : err;
 }
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+bool AtomicFile::Write(const std::filesystem::path& destination, std::string_view bytes, std::string& error,
                        const WriteFault& fault) {
+    const std::filesystem::path path = WriteTarget(destination);
     std::filesystem::path temp = path;
     temp += ".tmp";
 
+    // A fresh temp file: whatever stands under its name (a leftover, or a link planted there) is
+    // removed, never written through.
     int err = Inject(fault, WriteStage::Create, temp);
-    const int fd = err ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!err) ::unlink(temp.c_str());
+    const int fd =
+        err ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (!err && fd < 0) err = errno;
     if (err) {
         error = Describe("cannot create", temp, err);

@@ -20,7 +20,8 @@ enum class WriteStage { Create, Write, Sync, Rename, SyncDir };
 using WriteFault = std::function<int(WriteStage stage, const std::filesystem::path& file)>;
 
 /// Replaces `path` with `bytes` through `path` + ".tmp". On failure `error` tells what went wrong,
-/// the temp file is gone and, unless only the final folder sync failed, `path` is untouched.
+/// the temp file is gone and, unless only the final folder sync failed, `path` is untouched. When
+/// `path` is a symbolic link to a regular file, that file is replaced and the link stays.
 bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& error,
            const WriteFault& fault = {});
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <vector>
 
 namespace {
@@ -110,12 +109,30 @@ struct PrefsFileState {
     Kind kind = Kind::Missing;
     std::string bytes;
     std::map<std::string, PrefsValue, std::less<>> values;
-    /// Keys whose value could not be used (out of range, wrong kind, too long): reported, not loaded.
-    std::vector<std::string> dropped;
     std::string reason;
 };
 
-// Fills state.values from a parsed file; an empty result means the file is good.
+// Long keys and values are cut short in messages.
+std::string Shown(std::string text) {
+    constexpr std::size_t kShown = 40;
+    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+}
+
+std::optional<PrefsValue> ValueIn(std::string_view section, const Json& value) {
+    if (section == "ints") {
+        if (auto number = IntegerIn<int>(value)) return PrefsValue(std::in_place_index<0>, *number);
+    } else if (section == "int64s") {
+        if (auto number = IntegerIn<std::int64_t>(value)) return PrefsValue(std::in_place_index<1>, *number);
+    } else if (value.is_string() && value.get_ref<const std::string&>().size() <= Prefs::kMaxTextBytes) {
+        return PrefsValue(std::in_place_index<2>, value.get<std::string>());
+    }
+    return std::nullopt;
+}
+
+// Fills state.values from a parsed file; an empty result means the file is good. This store writes
+// every value as its section's type, so one that does not read as it means the file is not what the
+// store wrote: dropping just that key would lose progress (a level index falling back to 1) and the
+// next save would make that loss permanent in both copies.
 std::string ReadValues(const Json& doc, PrefsFileState& state) {
     if (!doc.is_object()) return "not a JSON object";
     const auto format = doc.find("format");
@@ -129,39 +146,18 @@ std::string ReadValues(const Json& doc, PrefsFileState& state) {
     }
     if (checksum->get_ref<const std::string&>() != Checksum(data->dump())) return "checksum mismatch";
 
-    std::set<std::string, std::less<>> seen;
-    std::set<std::string, std::less<>> ambiguous;
     for (const auto& [section, entries] : data->items()) {
         if (!entries.is_object() || (section != "ints" && section != "int64s" && section != "strings")) {
-            return "unknown section " + section;
+            return "unknown section " + Shown(section);
         }
         for (const auto& [key, value] : entries.items()) {
-            // A key in two sections is ambiguous: neither value is trusted.
-            if (!seen.insert(key).second) {
-                ambiguous.insert(key);
-                continue;
-            }
-            std::optional<PrefsValue> loaded;
-            if (key.size() > Prefs::kMaxKeyBytes) {
-                // Longer than this store ever writes.
-            } else if (section == "ints") {
-                if (auto number = IntegerIn<int>(value)) loaded.emplace(std::in_place_index<0>, *number);
-            } else if (section == "int64s") {
-                if (auto number = IntegerIn<std::int64_t>(value))
-                    loaded.emplace(std::in_place_index<1>, *number);
-            } else if (value.is_string() &&
-                       value.get_ref<const std::string&>().size() <= Prefs::kMaxTextBytes) {
-                loaded.emplace(std::in_place_index<2>, value.get<std::string>());
-            }
-            if (loaded) {
-                state.values.emplace(key, std::move(*loaded));
-            } else {
-                state.dropped.push_back(key);
-            }
+            const std::string where = "/data/" + section + "/" + Shown(key);
+            if (key.size() > Prefs::kMaxKeyBytes) return where + ": key longer than any this store writes";
+            std::optional<PrefsValue> loaded = ValueIn(section, value);
+            if (!loaded) return where + ": " + Shown(value.dump()) + " is not a value of " + section;
+            if (!state.values.emplace(key, std::move(*loaded)).second)
+                return where + ": the key is also in another section";
         }
-    }
-    for (const std::string& key : ambiguous) {
-        if (state.values.erase(key) > 0) state.dropped.push_back(key);
     }
     return {};
 }
@@ -199,20 +195,8 @@ PrefsFileState LoadFile(const std::filesystem::path& path) {
         state.kind = PrefsFileState::Kind::Good;
     } else {
         state.values.clear();
-        state.dropped.clear();
     }
     return state;
-}
-
-std::string JoinKeys(const std::vector<std::string>& keys) {
-    std::string joined;
-    constexpr std::size_t kListed = 3;
-    for (std::size_t i = 0; i < keys.size() && i < kListed; ++i) {
-        if (i > 0) joined += ", ";
-        joined += keys[i].size() > 40 ? keys[i].substr(0, 40) + "..." : keys[i];
-    }
-    if (keys.size() > kListed) joined += ", ...";
-    return joined;
 }
 
 }  // namespace
@@ -225,6 +209,8 @@ std::filesystem::path Prefs::BackupPath() const {
 
 void Prefs::Open(const std::filesystem::path& dir) {
     if (!dir_.empty() && dirty_) Save();
+    lock_.Release();
+    inUse_ = false;
     dir_ = dir;
     values_.clear();
     mainBytes_.reset();
@@ -240,18 +226,30 @@ void Prefs::Open(const std::filesystem::path& dir) {
 
     std::error_code ignored;
     std::filesystem::create_directories(dir_, ignored);
-    // Left by a save that was cut short; the file it was replacing is still whole.
-    for (const std::filesystem::path& target : {FilePath(), BackupPath()}) {
-        std::filesystem::path temp = target;
-        temp += ".tmp";
-        std::filesystem::remove(temp, ignored);
+    inUse_ = lock_.Acquire(dir_ / kLockFileName) == FolderLock::Result::InUse;
+    if (inUse_) {
+        // The other game saves here; this one only reads, or each would overwrite the other's progress.
+        FailSave(dir_.string() + " is in use by another game; this one plays without saving");
+    } else {
+        // Left by a save that was cut short; the file it was replacing is still whole.
+        for (const std::filesystem::path& target : {FilePath(), BackupPath()}) {
+            std::filesystem::path temp = target;
+            temp += ".tmp";
+            std::filesystem::remove(temp, ignored);
+        }
     }
 
-    using Kind = PrefsFileState::Kind;
+    // The backup is read even when the main file is good: a damaged one is kept aside rather than
+    // overwritten by the next save without a word.
+    const PrefsFileState main = LoadFile(FilePath());
+    const PrefsFileState backup = LoadFile(BackupPath());
     std::vector<std::string> problems;
     std::vector<std::string> kept;
     auto noteDamage = [&](const std::filesystem::path& path, const PrefsFileState& state) {
+        if (state.kind != PrefsFileState::Kind::Damaged) return;
         problems.push_back(path.filename().string() + ": " + state.reason);
+        // The game holding the folder decides what to do with its files.
+        if (inUse_) return;
         std::string error;
         if (auto aside = AtomicFile::MoveAside(path, error)) {
             kept.push_back(aside->filename().string());
@@ -259,47 +257,32 @@ void Prefs::Open(const std::filesystem::path& dir) {
             problems.push_back(error);
         }
     };
+    noteDamage(FilePath(), main);
+    noteDamage(BackupPath(), backup);
 
-    PrefsFileState main = LoadFile(FilePath());
-    PrefsFileState backup;
-    const PrefsFileState* used = nullptr;
-    if (main.kind == Kind::Good) {
-        used = &main;
-        mainBytes_ = main.bytes;
-    } else {
-        if (main.kind == Kind::Damaged) noteDamage(FilePath(), main);
-        backup = LoadFile(BackupPath());
-        if (backup.kind == Kind::Good) {
-            used = &backup;
-            if (main.kind == Kind::Missing)
-                spdlog::info("saved data restored from {}", BackupPath().string());
-        } else if (backup.kind == Kind::Damaged) {
-            noteDamage(BackupPath(), backup);
-        }
-    }
-
-    std::string warning;
-    if (!problems.empty()) {
-        warning = "saved data in " + dir_.string() + " was damaged (";
-        for (std::size_t i = 0; i < problems.size(); ++i)
-            warning += (i ? "; " : "") + problems[i];
-        warning += used ? "), restored the backup" : "), starting with no saved data";
-        if (!kept.empty()) {
-            warning += "; damaged files kept as ";
-            for (std::size_t i = 0; i < kept.size(); ++i)
-                warning += (i ? ", " : "") + kept[i];
-        }
-    }
-    if (used && !used->dropped.empty()) {
-        warning += warning.empty() ? "saved data in " + dir_.string() + ": " : "; ";
-        warning += "ignored " + std::to_string(used->dropped.size()) + " unreadable value(s) (" +
-                   JoinKeys(used->dropped) + ")";
-    }
+    using Kind = PrefsFileState::Kind;
+    const PrefsFileState* used = main.kind == Kind::Good     ? &main
+                                 : backup.kind == Kind::Good ? &backup
+                                                             : nullptr;
+    // Only a file read cleanly may become the backup.
+    if (used == &main) mainBytes_ = main.bytes;
+    if (used == &backup && main.kind == Kind::Missing)
+        spdlog::info("saved data restored from {}", BackupPath().string());
     if (used) values_ = used->values;
-    if (!warning.empty()) {
-        loadWarning_ = warning;
-        spdlog::warn("{}", loadWarning_);
+    if (problems.empty()) return;
+
+    loadWarning_ = "saved data in " + dir_.string() + " was damaged (";
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        loadWarning_ += (i ? "; " : "") + problems[i];
+    loadWarning_ += used == &main ? "), the main file is whole"
+                    : used        ? "), restored the backup"
+                                  : "), starting with no saved data";
+    if (!kept.empty()) {
+        loadWarning_ += "; damaged files kept as ";
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            loadWarning_ += (i ? ", " : "") + kept[i];
     }
+    spdlog::warn("{}", loadWarning_);
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) const {
@@ -379,6 +362,8 @@ void Prefs::Changed() {
 }
 
 bool Prefs::Save() {
+    // Open has said why this run does not save.
+    if (inUse_) return false;
     if (dir_.empty()) {
         FailSave("no folder for saved data");
         return false;

@@ -19,12 +19,15 @@
 #include <variant>
 
 #include "platform/data/AtomicFile.h"
+#include "platform/data/FolderLock.h"
 
 /// One folder's saved values. PrefsStore holds the game's; tests make their own.
 class Prefs {
 public:
     static constexpr std::string_view kFileName = "prefs.json";
     static constexpr std::string_view kBackupSuffix = ".bak";
+    /// Held by the game that saves into the folder; a second game on it plays without saving.
+    static constexpr std::string_view kLockFileName = "prefs.lock";
     static constexpr int kFormat = 1;
     static constexpr std::size_t kMaxKeyBytes = 256;
     static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
@@ -33,7 +36,8 @@ public:
     static constexpr int kRetryTicks = 120;
 
     /// Saves pending changes for the folder open so far, then loads `dir`'s values (creating the folder
-    /// if needed), falling back to the backup when the file is damaged.
+    /// if needed), falling back to the backup when the file is damaged. A damaged file (main or backup)
+    /// is moved aside. When another process holds the folder, values are read but nothing is written.
     void Open(const std::filesystem::path& dir);
 
     /// Absent keys, and keys holding another kind of value, read as the default.
@@ -59,11 +63,13 @@ public:
     void Tick();
 
     bool Dirty() const { return dirty_; }
-    /// What the last Open had to tell the player (damaged file, dropped values); empty when all was well.
+    /// What the last Open had to tell the player (damaged files kept aside); empty when all was well.
     const std::string& LoadWarning() const { return loadWarning_; }
     /// Why saving fails; empty while saves work.
     const std::string& SaveError() const { return saveError_; }
     const std::filesystem::path& Dir() const { return dir_; }
+    /// False while another process holds the folder (see SaveError).
+    bool SavesToDir() const { return !dir_.empty() && !inUse_; }
     std::filesystem::path FilePath() const { return dir_ / kFileName; }
     std::filesystem::path BackupPath() const;
 
@@ -79,6 +85,8 @@ private:
     void FailSave(std::string error);
 
     std::filesystem::path dir_;
+    FolderLock lock_;
+    bool inUse_ = false;
     Values values_;
     /// The bytes the main file holds, when it exists and is known good: the next save backs them up.
     std::optional<std::string> mainBytes_;
@@ -124,6 +132,7 @@ public:
 
     static const std::string& LoadWarning() { return Instance().LoadWarning(); }
     static const std::string& SaveError() { return Instance().SaveError(); }
+    static bool SavesToDir() { return Instance().SavesToDir(); }
     static void SetWriteFaultForTesting(AtomicFile::WriteFault fault) {
         Instance().SetWriteFault(std::move(fault));
     }

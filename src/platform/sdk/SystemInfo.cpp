@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 #include "platform/core/Application.h"
+#include "platform/data/AtomicFile.h"
 
 namespace {
 
@@ -25,28 +25,14 @@ RuntimePlatform PlatformKind() {
     return RuntimePlatform::LinuxPlayer;
 }
 
+// The id and its newline; anything longer is not an id. Read like the saved data, so a FIFO or device
+// in its place cannot hang the start.
 std::string ReadId(const std::filesystem::path& file) {
-    std::ifstream stream(file);
     std::string text;
-    std::getline(stream, text);
+    std::string error;
+    if (AtomicFile::Read(file, kIdDigits + 1, text, error) != AtomicFile::ReadStatus::Ok) return {};
+    if (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
-}
-
-// Writes through a temp file and a rename, so a crash never leaves half an id behind.
-bool WriteId(const std::filesystem::path& file, const std::string& id) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream stream(temp, std::ios::trunc);
-        stream << id << '\n';
-        stream.close();
-        if (!stream) return false;
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temp, ec);
-    return false;
 }
 
 std::string DeviceIdIn(const std::filesystem::path& prefsDir) {
@@ -59,8 +45,11 @@ std::string DeviceIdIn(const std::filesystem::path& prefsDir) {
         spdlog::warn("device id: {} does not hold an id; making a new one", file.string());
     }
     std::string id = SystemInfo::NewDeviceId();
-    if (!WriteId(file, id)) {
-        spdlog::warn("device id: cannot write {}; this run uses an id kept in memory", file.string());
+    // Synced and renamed into place, so neither a crash nor a full disk leaves a partial id or temp file.
+    std::string error;
+    std::filesystem::create_directories(prefsDir, ec);
+    if (!AtomicFile::Write(file, id + "\n", error)) {
+        spdlog::warn("device id: {}; this run uses an id kept in memory", error);
     }
     return id;
 }

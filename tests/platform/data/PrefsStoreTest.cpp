@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/data/PrefsFileText.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,24 +58,6 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-// The file format's checksum, written out independently so a change to the format shows up here.
-std::string Fnv1a64(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char c : text)
-        hash = (hash ^ c) * 0x100000001b3ull;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
-    return hex;
-}
-
-// A prefs file around `dataText` whose checksum is right (as far as the JSON library can read it).
-std::string FileWith(const std::string& dataText, int format = 1) {
-    const auto data = nlohmann::json::parse(dataText, nullptr, false);
-    const std::string checksum = Fnv1a64(data.is_discarded() ? dataText : data.dump());
-    return R"({"format":)" + std::to_string(format) + R"(,"checksum":")" + checksum + R"(","data":)" +
-           dataText + "}";
 }
 
 class PrefsStoreTest : public ::testing::Test {
@@ -409,12 +393,12 @@ TEST_F(PrefsStoreTest, DamagedFileAndBackupBothMovedAsideAndStartEmpty) {
     EXPECT_EQ(Matching(dir_, "damaged-").size(), 2u);
 }
 
-TEST_F(PrefsStoreTest, OutOfRangeNumbersDropOnlyTheirOwnKey) {
+TEST_F(PrefsStoreTest, AValueThatDoesNotReadAsItsTypeMakesTheWholeFileDamaged) {
     struct Case {
         const char* section;
         const char* literal;
+        // The value read back, or none when the file must be treated as damaged.
         std::optional<std::int64_t> loaded;
-        bool fileRejected = false;
     };
     const Case cases[] = {
         {"ints", "-1", -1},
@@ -424,49 +408,139 @@ TEST_F(PrefsStoreTest, OutOfRangeNumbersDropOnlyTheirOwnKey) {
         {"ints", "-2147483649", std::nullopt},
         {"ints", "9223372036854775808", std::nullopt},
         {"ints", "18446744073709551616", std::nullopt},
+        {"ints", "12.0", std::nullopt},
         {"ints", "1.5", std::nullopt},
         {"ints", "\"12\"", std::nullopt},
+        {"ints", "1e400", std::nullopt},
         {"int64s", "9223372036854775807", INT64_MAX},
         {"int64s", "-9223372036854775808", INT64_MIN},
         {"int64s", "9223372036854775808", std::nullopt},
         {"strings", "12", std::nullopt},
-        // The JSON reader refuses a number past double's range outright, so the whole file is damaged.
-        {"ints", "1e400", std::nullopt, true},
+        // The same key in two sections: neither value can be trusted.
+        {"strings", "\"seven\",\"coins\":\"x\"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + " " + c.literal);
+        const fs::path dir = dir_ / std::to_string(&c - cases);
+        MakeSavedPair(dir);
+        const std::string backupBefore = ReadFile(dir / "prefs.json.bak");
         // The literal goes in as text so the number reaches the reader exactly as written.
-        std::string ints = R"("good":7)";
+        std::string ints = R"("coins":2)";
         std::string int64s;
-        std::string strings = R"("name":"ok")";
+        std::string strings = R"("skin":"blue")";
         std::string& section = std::string_view(c.section) == "ints"     ? ints
                                : std::string_view(c.section) == "int64s" ? int64s
                                                                          : strings;
         section += (section.empty() ? "" : ",") + std::string(R"("odd":)") + c.literal;
-        const std::string dataText =
-            R"({"ints":{)" + ints + R"(},"int64s":{)" + int64s + R"(},"strings":{)" + strings + "}}";
-
-        const fs::path dir = dir_ / std::to_string(&c - cases);
-        fs::create_directories(dir);
-        WriteFile(dir / Prefs::kFileName, FileWith(dataText));
+        const std::string odd = FileWith(R"({"ints":{)" + ints + R"(},"int64s":{)" + int64s +
+                                         R"(},"strings":{)" + strings + "}}");
+        WriteFile(dir / Prefs::kFileName, odd);
         log_->Clear();
 
         Prefs prefs;
         prefs.Open(dir);
-        if (c.fileRejected) {
-            EXPECT_FALSE(prefs.HasKey("good"));
-            EXPECT_EQ(Matching(dir, "damaged-").size(), 1u);
-        } else {
-            EXPECT_EQ(prefs.GetInt("good"), 7);
-            EXPECT_EQ(prefs.GetString("name"), "ok");
-            EXPECT_EQ(prefs.HasKey("odd"), c.loaded.has_value());
-            if (c.loaded) {
-                EXPECT_EQ(prefs.GetInt64("odd"), *c.loaded);
-            }
-        }
         EXPECT_EQ(Warnings(), c.loaded ? 0 : 1);
-        EXPECT_EQ(prefs.LoadWarning().empty(), c.loaded.has_value());
+        if (c.loaded) {
+            EXPECT_EQ(prefs.GetInt("coins"), 2);
+            EXPECT_EQ(prefs.GetInt64("odd"), *c.loaded);
+            continue;
+        }
+        // Handled like any damaged file: the backup is used and the file is kept aside, untouched.
+        EXPECT_EQ(prefs.GetInt("coins"), 1);
+        EXPECT_EQ(prefs.GetString("skin"), "blue");
+        EXPECT_NE(prefs.LoadWarning().find("prefs.json: "), std::string::npos) << prefs.LoadWarning();
+        const auto aside = Matching(dir, "prefs.json.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadFile(dir / aside[0]) == odd);
+        // Two saves later the older good copy is still the backup: a file not read cleanly is never
+        // rotated into it.
+        prefs.SetInt("coins", 3);
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_TRUE(ReadFile(dir / "prefs.json.bak") == backupBefore);
     }
+}
+
+TEST_F(PrefsStoreTest, DamagedBackupIsKeptAsideWhileTheMainFileIsUsed) {
+    const std::string good = MakeSavedPair(dir_);
+    const std::string damaged = "{\"format\":1,\"che";
+    WriteFile(dir_ / "prefs.json.bak", damaged);
+
+    Prefs prefs;
+    prefs.Open(dir_);
+    EXPECT_EQ(prefs.GetInt("coins"), 2);
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_NE(prefs.LoadWarning().find("prefs.json.bak: not valid JSON"), std::string::npos)
+        << prefs.LoadWarning();
+    const auto aside = Matching(dir_, "prefs.json.bak.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(dir_ / aside[0]), damaged);
+    // The next save makes a good backup again.
+    prefs.SetInt("coins", 3);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(ReadFile(dir_ / "prefs.json.bak") == good);
+}
+
+TEST_F(PrefsStoreTest, SpecialFilesInPlaceOfTheSavedDataNeverBlockTheStart) {
+    for (const char* name : {"prefs.json", "prefs.json.bak"}) {
+        SCOPED_TRACE(name);
+        const fs::path dir = dir_ / name;
+        MakeSavedPair(dir);
+        fs::remove(dir / name);
+        // Opening a FIFO for reading would wait for a writer that never comes.
+        ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0);
+        log_->Clear();
+
+        Prefs prefs;
+        prefs.Open(dir);
+        EXPECT_EQ(prefs.GetInt("coins"), std::string_view(name) == "prefs.json" ? 1 : 2);
+        EXPECT_NE(prefs.LoadWarning().find("is not a regular file"), std::string::npos)
+            << prefs.LoadWarning();
+        EXPECT_EQ(Matching(dir, std::string(name) + ".damaged-").size(), 1u);
+    }
+}
+
+TEST_F(PrefsStoreTest, ALinkedFileStaysALinkAndItsTargetGetsTheSaves) {
+    const fs::path elsewhere = dir_ / "synced";
+    const fs::path dir = dir_ / "game";
+    fs::create_directories(elsewhere);
+    MakeSavedPair(elsewhere);
+    fs::create_directories(dir);
+    fs::create_symlink(elsewhere / "prefs.json", dir / "prefs.json");
+
+    Prefs prefs;
+    prefs.Open(dir);
+    EXPECT_EQ(prefs.GetInt("coins"), 2);
+    prefs.SetInt("coins", 5);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(fs::is_symlink(dir / "prefs.json"));
+    EXPECT_TRUE(Matching(elsewhere, ".tmp").empty());
+    Prefs target;
+    target.Open(elsewhere);
+    EXPECT_EQ(target.GetInt("coins"), 5);
+    EXPECT_TRUE(target.LoadWarning().empty());
+}
+
+TEST_F(PrefsStoreTest, ASecondStoreOnTheFolderReadsButNeverWrites) {
+    const std::string good = MakeSavedPair(dir_);
+    Prefs first;
+    first.Open(dir_);
+    Prefs second;
+    second.Open(dir_);
+    EXPECT_EQ(second.GetInt("coins"), 2);
+    EXPECT_FALSE(second.SavesToDir());
+    EXPECT_NE(second.SaveError().find("in use"), std::string::npos);
+    EXPECT_EQ(Errors(), 1);
+    second.SetInt("coins", 9);
+    EXPECT_FALSE(second.Save());
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_TRUE(ReadFile(dir_ / "prefs.json") == good);
+
+    // The folder is free again once the first store moves on.
+    first.Open(dir_ / "other");
+    Prefs third;
+    third.Open(dir_);
+    EXPECT_TRUE(third.SavesToDir());
+    EXPECT_TRUE(third.Save());
 }
 
 enum class Failure { ReadOnlyFolder, FullDisk, CannotCreate, WriteFails, SyncFails, RenameFails };
@@ -483,6 +557,7 @@ protected:
         mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", flags, "size=64k") == 0;
         return mounted_;
     }
+    // The store keeps its lock file open (read-only), which a remount to read-only allows.
     bool Remount(unsigned long flags) {
         return ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_REMOUNT | flags, "size=64k") == 0;
     }

@@ -1,0 +1,26 @@
+#include "platform/data/FolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+FolderLock::Result FolderLock::Acquire(const std::filesystem::path& lockFile) {
+    Release();
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return Result::NoLockFile;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err == EWOULDBLOCK ? Result::InUse : Result::NoLockFile;
+    }
+    fd_ = fd;
+    return Result::Taken;
+}
+
+void FolderLock::Release() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+}
