@@ -9,6 +9,7 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
+#include "platform/core/EngineContext.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -36,7 +37,7 @@ constexpr float LongSeconds = 1.0e6f;
 
 struct World {
     explicit World(int roots, int childrenPerRoot, int components, int sequences, int tweens) {
-        Time::Reset();
+        EngineContext::Get().Reset();
         std::vector<GameObject*> objects;
         for (int r = 0; r < roots; ++r) {
             GameObject* root = scene.CreateGameObject("Root");

@@ -14,6 +14,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
+#include "platform/core/EngineContext.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -90,7 +91,7 @@ void RunGameFrames(benchmark::State& state, int parts) {
     std::filesystem::remove_all(prefs);
     PrefsStore::Open(prefs);
     Renderer::InstallAssetLoaders();
-    Time::Reset();
+    EngineContext::Get().Reset();
     Random::InitState(1);
     Scene scene;
     PhysicsWorld physics;

@@ -14,6 +14,7 @@
 #include "platform/app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -73,6 +74,8 @@ bool ReportDesignerFailures(const std::string& sceneName) {
 
 int App::Run(int argc, const char* const* argv) {
     const auto processStart = Clock::now();
+    // The run owns the engine's state and starts it fresh.
+    EngineContext::Get().Reset();
     // Logs go to stderr so that stdout carries only results (the autopilot's lines).
     spdlog::set_default_logger(
         std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()));

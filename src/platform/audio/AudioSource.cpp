@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 
@@ -63,12 +64,8 @@ void AudioSource::OnDestroy() {
 bool AudioSource::CanPlay(const AudioClip* wanted) const {
     if (!wanted) return false;
     if (isActiveAndEnabled()) return true;
-    static bool logged = false;
-    if (!logged) {
-        spdlog::warn("audio source on \"{}\" is disabled and cannot play \"{}\"", gameObject()->name,
-                     wanted->name);
-        logged = true;
-    }
+    LogOnce("audio source disabled", "audio source on \"{}\" is disabled and cannot play \"{}\"",
+            gameObject()->name, wanted->name);
     return false;
 }
 

@@ -15,10 +15,3 @@ void Input::BeginFrame() {
     }
     queued_.clear();
 }
-
-void Input::Reset() {
-    down_ = held_ = up_ = false;
-    position_ = Vector2(0.0f);
-    queued_.clear();
-    pointerOverUI = false;
-}

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Math.h"
 
 enum class PointerAction { Down, Move, Up };
@@ -12,6 +13,16 @@ enum class PointerAction { Down, Move, Up };
 struct PointerEvent {
     PointerAction action = PointerAction::Move;
     Vector2 position{0.0f};
+};
+
+/// The engine context's part behind Input.
+struct InputState {
+    bool down = false;
+    bool held = false;
+    bool up = false;
+    Vector2 position{0.0f};
+    std::vector<PointerEvent> queued;
+    bool pointerOverUI = false;
 };
 
 class Input {
@@ -25,16 +36,15 @@ public:
     static void Feed(const PointerEvent& event) { queued_.push_back(event); }
     /// Applies the queued events; a press and release in one frame both show.
     static void BeginFrame();
-    static void Reset();
 
     /// Set by the UI when the current press started on a UI element, so that
     /// the game does not also steer with it.
-    static inline bool pointerOverUI = false;
+    static inline bool& pointerOverUI = EngineContext::Part<InputState>().pointerOverUI;
 
 private:
-    static inline bool down_ = false;
-    static inline bool held_ = false;
-    static inline bool up_ = false;
-    static inline Vector2 position_{0.0f};
-    static inline std::vector<PointerEvent> queued_;
+    static inline bool& down_ = EngineContext::Part<InputState>().down;
+    static inline bool& held_ = EngineContext::Part<InputState>().held;
+    static inline bool& up_ = EngineContext::Part<InputState>().up;
+    static inline Vector2& position_ = EngineContext::Part<InputState>().position;
+    static inline std::vector<PointerEvent>& queued_ = EngineContext::Part<InputState>().queued;
 };

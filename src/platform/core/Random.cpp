@@ -2,10 +2,17 @@
 
 #include <random>
 
+#include "platform/core/EngineContext.h"
+
 namespace {
 
+/// The engine context's part behind Random: one stream for the whole game.
+struct RandomState {
+    std::mt19937 engine{5489u};
+};
+
 std::mt19937& Engine() {
-    static std::mt19937 engine(5489u);
+    static std::mt19937& engine = EngineContext::Part<RandomState>().engine;
     return engine;
 }
 

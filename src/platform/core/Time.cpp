@@ -9,14 +9,3 @@ void Time::BeginFrame(float realSeconds) {
     time += deltaTime;
     ++frameCount;
 }
-
-void Time::Reset() {
-    deltaTime = 0.0f;
-    unscaledDeltaTime = 0.0f;
-    timeScale = 1.0f;
-    fixedDeltaTime = 0.02f;
-    time = 0.0;
-    unscaledTime = 0.0;
-    frameCount = 0;
-    inFixedTimeStep = false;
-}

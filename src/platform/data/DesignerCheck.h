@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
+
+/// The engine context's part behind DesignerCheck.
+struct DesignerCheckState {
+    std::vector<std::string> failures;
+};
+
 class DesignerCheck {
 public:
     /// Records one failure, a single line that says what is wrong and where.
@@ -19,5 +26,5 @@ public:
     static void Clear() { failures_.clear(); }
 
 private:
-    static inline std::vector<std::string> failures_;
+    static inline std::vector<std::string>& failures_ = EngineContext::Part<DesignerCheckState>().failures;
 };

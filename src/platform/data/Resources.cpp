@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <future>
-#include <set>
 #include <vector>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/EngineContext.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Template.h"
 #include "platform/data/TemplateLoader.h"
@@ -35,11 +35,6 @@ namespace {
 /// Files up to this size are parsed on the main thread within one tick; bigger ones on a worker.
 constexpr std::uintmax_t kMainThreadParseBytes = 64 * 1024;
 
-void WarnOnce(const std::string& message) {
-    static std::set<std::string> warned;
-    if (warned.insert(message).second) spdlog::warn("{}", message);
-}
-
 }  // namespace
 
 bool ResourceRequest::isDone() const {
@@ -64,7 +59,7 @@ Resource<Template> Resources::LoadTemplate(const std::string& path) {
     const std::string file = TemplateLoader::FileUnder("Resources", path);
     std::error_code ignored;
     if (!fs::is_regular_file(file, ignored)) {
-        WarnOnce(TemplateLoader::Shown(file) + ": no such file");
+        LogOnce(TemplateLoader::Shown(file) + ": no such file");
         return nullptr;
     }
     return TemplateLoader::Acquire(file, path, TemplateLoader::Kind::Template, false);

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/ShapeLimits.h"
@@ -22,12 +23,9 @@ Collider::ShapeKey CapsuleCollider::CurrentShapeKey() const {
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale) const {
     int axis = direction;
     if (axis < 0 || axis > 2) {
-        static bool warned = false;
-        if (!warned) {
-            spdlog::warn("capsule collider on \"{}\": direction {} is not 0, 1 or 2; using 1 (Y)",
-                         gameObject()->name, direction);
-            warned = true;
-        }
+        LogOnce("capsule collider direction",
+                "capsule collider on \"{}\": direction {} is not 0, 1 or 2; using 1 (Y)", gameObject()->name,
+                direction);
         axis = 1;
     }
     const Vector3 s = glm::abs(scale);

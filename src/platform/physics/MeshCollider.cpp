@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/ShapeLimits.h"
@@ -54,12 +55,8 @@ Vector3 MeshCollider::ShapeCenter() const {
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) const {
     const std::vector<Vector3>* points = Points();
     if (!points || points->empty()) {
-        static bool warned = false;
-        if (!warned) {
-            spdlog::warn("mesh collider on \"{}\" has no mesh points; it collides with nothing",
-                         gameObject()->name);
-            warned = true;
-        }
+        LogOnce("mesh collider without points",
+                "mesh collider on \"{}\" has no mesh points; it collides with nothing", gameObject()->name);
         return nullptr;
     }
     const Vector3 center = ShapeCenter();

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
@@ -257,12 +258,8 @@ btTransform Rigidbody::PoseFromTransform() const {
 void Rigidbody::ApplyMotionSettings() {
     float m = mass;
     if (m < MinMass) {
-        static bool warned = false;
-        if (!warned) {
-            spdlog::warn("rigidbody on \"{}\": mass {} is below {}; using {}", gameObject()->name, mass,
-                         MinMass, MinMass);
-            warned = true;
-        }
+        LogOnce("rigidbody mass too small", "rigidbody on \"{}\": mass {} is below {}; using {}",
+                gameObject()->name, mass, MinMass, MinMass);
         m = MinMass;
     }
     const Vector3 gravity = useGravity ? world_->gravity() : Vec3::Zero;

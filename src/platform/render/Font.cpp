@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/EngineContext.h"
 #include "platform/render/GlContext.h"
 
 #pragma GCC diagnostic push
@@ -214,9 +215,7 @@ float Font::Descent(float size) const {
 unsigned int Font::Texture() const {
     if (texture_ != 0 && textureGeneration_ == GlContext::Generation()) return texture_;
     if (!GlContext::IsCurrent() || atlas_.empty()) {
-        static bool logged = false;
-        if (!logged) spdlog::warn("Font::Texture: no GL context current yet; text will not show");
-        logged = true;
+        LogOnce("font without GL context", "Font::Texture: no GL context current yet; text will not show");
         return 0;
     }
     GLuint texture = 0;

@@ -15,13 +15,3 @@ RenderSize RenderSettings::ResolutionFor(int screenWidth, int screenHeight) {
     return {std::max(1, static_cast<int>(std::lround(screenWidth * scale))),
             std::max(1, static_cast<int>(std::lround(screenHeight * scale)))};
 }
-
-void RenderSettings::Reset() {
-    skybox = nullptr;
-    fog = true;
-    fogColor = DefaultFogColor;
-    fogStartDistance = DefaultFogStart;
-    fogEndDistance = DefaultFogEnd;
-    fogDensity = 0.0f;
-    resolution_ = {};
-}

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -97,9 +98,9 @@ FrameState& State() {
     return state;
 }
 
-void LogOnce(bool& logged, const char* message) {
-    if (!logged) spdlog::warn("renderer: {}", message);
-    logged = true;
+/// Warns once per message: the renderer's oddities would otherwise repeat every frame.
+void WarnOnce(const char* message) {
+    LogOnce(message, "renderer: {}", message);
 }
 
 struct Frustum {
@@ -245,14 +246,13 @@ void DrawSky(FrameState& f) {
 
 void CollectMeshes(FrameState& f, Scene& scene, const Frustum& frustum, const Vector3& eye,
                    const Vector3& forward) {
-    static bool loggedUnmarked = false;
     for (MeshRenderer* renderer : RenderList<MeshRenderer>::items()) {
         if (renderer->gameObject()->scene() != &scene) continue;
         Material* material = renderer->sharedMaterial;
         Mesh* mesh = renderer->mesh;
         if (!material || !mesh || !material->shader()) continue;
         if (mesh->version() == 0 && !mesh->positions.empty())
-            LogOnce(loggedUnmarked, "a mesh built in code was never MarkChanged(); it is not drawn");
+            WarnOnce("a mesh built in code was never MarkChanged(); it is not drawn");
         const Matrix4& model = renderer->transform()->localToWorldMatrix();
         const MeshBounds& bounds = mesh->bounds();
         Vector3 centre = Vector3(model * Vector4(bounds.Center(), 1.0f));
@@ -409,9 +409,8 @@ int Renderer::culledRenderers() {
 void Renderer::Render(Scene& scene) {
     FrameState& f = State();
     f.drawCalls = f.visible = f.culled = 0;
-    static bool loggedNoContext = false, loggedNoCamera = false;
     if (!GlContext::IsCurrent()) {
-        LogOnce(loggedNoContext, "no GL context; nothing is drawn");
+        WarnOnce("no GL context; nothing is drawn");
         return;
     }
     if (f.generation != GlContext::Generation()) f.ResetForContext();
@@ -435,7 +434,7 @@ void Renderer::Render(Scene& scene) {
     glFrontFace(GL_CW);  // meshes wind clockwise seen from outside (left-handed coordinates)
 
     Camera* camera = Camera::main();
-    if (!camera) LogOnce(loggedNoCamera, "no enabled camera; the frame is cleared only");
+    if (!camera) WarnOnce("no enabled camera; the frame is cleared only");
     Color background = camera ? camera->backgroundColor : Color(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -11,6 +11,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -138,12 +139,6 @@ std::shared_ptr<Record> MakeRecord(const Object* target, std::function<T()> get,
     return record;
 }
 
-void WarnOnce(bool& warned, const char* message) {
-    if (warned) return;
-    warned = true;
-    spdlog::warn("{}", message);
-}
-
 }  // namespace
 
 }  // namespace tween_detail
@@ -204,8 +199,7 @@ Tween TweenEngine::To(const Object* target, std::function<Quaternion()> getFrom,
 
 Tween TweenEngine::Add(std::shared_ptr<Record> record) {
     if (!record) {
-        static bool warned = false;
-        tween_detail::WarnOnce(warned, "tween not started: it needs both a getter and a setter");
+        LogOnce("tween not started: it needs both a getter and a setter");
         return {};
     }
     Tween handle(record);
@@ -266,13 +260,12 @@ namespace {
 
 // The current scene's engine for tweening `t`, or null (said once) when there is none.
 TweenEngine* EngineFor(const Transform* t) {
-    static bool warned = false;
     if (!t) {
-        tween_detail::WarnOnce(warned, "transform tween not started: no transform given");
+        LogOnce("transform tween not started: no transform given");
         return nullptr;
     }
     Scene* scene = Scene::Current();
-    if (!scene) tween_detail::WarnOnce(warned, "transform tween not started: no scene");
+    if (!scene) LogOnce("transform tween not started: no scene");
     return scene ? &TweenEngine::Of(*scene) : nullptr;
 }
 
@@ -368,8 +361,7 @@ Tween DOFloat(const Object* target, std::function<float()> get, std::function<vo
               float duration) {
     Scene* scene = Scene::Current();
     if (!scene) {
-        static bool warned = false;
-        tween_detail::WarnOnce(warned, "float tween not started: no scene");
+        LogOnce("float tween not started: no scene");
         return {};
     }
     return TweenEngine::Of(*scene).To(target, std::move(get), std::move(set), to, duration);

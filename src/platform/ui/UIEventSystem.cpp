@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Ref.h"
@@ -15,8 +16,15 @@
 
 namespace {
 
-/// The component that took the current press, if it is still alive.
-Ref<Component> pressOwner;
+/// The engine context's part behind the event system.
+struct UIEventState {
+    /// The component that took the current press, if it is still alive.
+    Ref<Component> pressOwner;
+};
+
+Ref<Component>& PressOwner() {
+    return EngineContext::Part<UIEventState>().pressOwner;
+}
 
 UIPointerHandler* AsHandler(Component* c) {
     return c ? dynamic_cast<UIPointerHandler*>(c) : nullptr;
@@ -36,13 +44,13 @@ Component* HandlerFor(const Graphic* hit) {
 void Press(const Scene& scene, Vector2 position) {
     const Graphic* hit = UIEventSystem::Raycast(scene, position);
     Input::pointerOverUI = hit != nullptr;
-    pressOwner.Reset(HandlerFor(hit));
-    if (auto* handler = AsHandler(pressOwner.Get())) handler->OnPointerDown(position);
+    PressOwner().Reset(HandlerFor(hit));
+    if (auto* handler = AsHandler(PressOwner().Get())) handler->OnPointerDown(position);
 }
 
 void Release(const Scene& scene, Vector2 position) {
-    Component* owner = pressOwner.Get();
-    pressOwner.Reset();
+    Component* owner = PressOwner().Get();
+    PressOwner().Reset();
     auto* handler = AsHandler(owner);
     if (!handler) return;
     handler->OnPointerUp(position);
@@ -65,7 +73,7 @@ void UIEventSystem::Route() {
     const Vector2 position = Input::mousePosition();
     if (down) Press(*scene, position);
     if (held && !down) {
-        if (auto* handler = AsHandler(pressOwner.Get())) handler->OnPointerDrag(position);
+        if (auto* handler = AsHandler(PressOwner().Get())) handler->OnPointerDrag(position);
     }
     if (up) Release(*scene, position);
 }
@@ -90,8 +98,4 @@ Graphic* UIEventSystem::Raycast(const Scene& scene, Vector2 screenPoint) {
         });
     }
     return top;
-}
-
-void UIEventSystem::Reset() {
-    pressOwner.Reset();
 }

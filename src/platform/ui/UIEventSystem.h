@@ -23,6 +23,4 @@ public:
     /// The topmost raycast target at a screen point in the current scene, or null.
     static Graphic* Raycast(Vector2 screenPoint);
     static Graphic* Raycast(const Scene& scene, Vector2 screenPoint);
-    /// Forgets the press in progress (tests, scene changes).
-    static void Reset();
 };
