@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "EngineFixture.h"
 #include "gameplay/CharacterPoser.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/FrameLoop.h"
@@ -15,8 +16,9 @@ constexpr float Frame = 1.0f / 60.0f;
 /// A character of bare pivots, as the template builds it: hips under the root, the rest under the hips.
 class CharacterPoserTest : public ::testing::Test {
 protected:
+    FreshEngine engine_;
+
     void SetUp() override {
-        Time::Reset();
         GameObject* root = scene_.CreateGameObject("Character");
         animator_ = root->AddComponent<Animator>();
         poser_ = root->AddComponent<CharacterPoser>();

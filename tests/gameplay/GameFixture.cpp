@@ -40,9 +40,6 @@ Transform* GameFixture::ChildNamed(const std::string& path) const {
 }
 
 void GameFixture::SetUp() {
-    Time::Reset();
-    Input::Reset();
-    DesignerCheck::Clear();
     Random::InitState(7);
     prefsDir = FreshDir();
     PrefsStore::Open(prefsDir);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "gameplay/CameraFollow.h"
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameManager.h"
@@ -52,6 +53,7 @@ protected:
     void Frames(int count, float seconds = Frame) { loop.Frames(count, seconds); }
     Transform* ChildNamed(const std::string& path) const;
 
+    FreshEngine engine_;
     std::filesystem::path prefsDir;
     std::vector<std::unique_ptr<Template>> templates;
     Template* partTemplate = nullptr;

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "gameplay/Coin.h"
 #include "gameplay/LevelBuilder.h"
 #include "gameplay/LevelController.h"
@@ -111,8 +112,9 @@ constexpr const char* kLayout = R"({
 
 class LevelBuilderBuild : public ::testing::Test {
 protected:
+    FreshEngine engine_;
+
     void SetUp() override {
-        Time::Reset();
         assets_.Write("templates/LevelLayout.json", kLayout);
         assets_.Write("templates/RoadPiece.json", R"({"name": "Road", "tag": "Ground"})");
         assets_.Write("templates/Pickup.json", R"({"name": "Pickup", "position": [0, 1.2, 0]})");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "EngineFixture.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
@@ -28,11 +29,8 @@ LevelRun PlayLevel(int level, const std::filesystem::path& prefs) {
     std::filesystem::remove_all(prefs);
     PrefsStore::Open(prefs);
     PrefsStore::SetInt("CurrentLevelIndex", level);
-    Time::Reset();
-    Input::Reset();
+    FreshEngine engine;
     Random::InitState(1);
-    Application::quitRequested = false;
-    DesignerCheck::Clear();
     Renderer::InstallAssetLoaders();
     Scene scene;
     PhysicsWorld physics;
@@ -46,7 +44,6 @@ LevelRun PlayLevel(int level, const std::filesystem::path& prefs) {
     LevelRun run;
     run.won = GameManager::Instance->IsLevelSuccess;
     run.failed = GameManager::Instance->IsGameOver;
-    Application::quitRequested = false;
     return run;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 #include "platform/sequence/SequenceRunner.h"
@@ -64,11 +65,9 @@ public:
 
 class FrameLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        Input::Reset();
-        Log().clear();
-    }
+    FreshEngine engine_;
+
+    void SetUp() override { Log().clear(); }
     void TearDown() override { Log().clear(); }
 
     Scene scene;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClipLibrary.h"
@@ -22,8 +23,9 @@ constexpr float kFrame = 1.0f / 50.0f;
 /// A silent audio system and a half-second clip "Sound/Test" in a folder of its own.
 class AudioSourceTest : public ::testing::Test {
 protected:
+    FreshEngine engine_;
+
     void SetUp() override {
-        Time::Reset();
         AudioSystem::Open(true);
         AudioSystem::ClearCalls();
         AudioClipLibrary::Clear();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Core.h"
@@ -42,7 +43,7 @@ std::vector<std::string> RootNames(const Scene& scene) {
 
 class Hierarchy : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
+    FreshEngine engine_;
 
     Scene scene;
     FrameLoop loop{scene};

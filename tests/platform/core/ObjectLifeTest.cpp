@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Core.h"
@@ -91,11 +92,9 @@ using Lines = std::vector<std::string>;
 
 class ObjectLife : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        Input::Reset();
-        Log().clear();
-    }
+    FreshEngine engine_;
+
+    void SetUp() override { Log().clear(); }
     void TearDown() override { Log().clear(); }
 
     Scene scene;

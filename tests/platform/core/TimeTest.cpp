@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 
 TEST(FrameTime, DeltaFollowsTimeScaleAndALongFrameIsClamped) {
-    Time::Reset();
+    FreshEngine engine;
     Scene scene;
     FrameLoop loop(scene);
     struct Case {

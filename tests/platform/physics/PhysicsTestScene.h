@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 #include "platform/physics/BoxCollider.h"
@@ -16,8 +17,6 @@
 class PhysicsTestScene : public ::testing::Test {
 protected:
     PhysicsTestScene() {
-        Time::Reset();
-        Input::Reset();
         loop.physicsStep = [this](float dt) { world.Step(dt); };
     }
 
@@ -45,6 +44,7 @@ protected:
         return body;
     }
 
+    FreshEngine engine_;
     Scene scene;
     FrameLoop loop{scene};
     PhysicsWorld world;

@@ -11,10 +11,6 @@ namespace {
 
 class HostEvents : public RenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        Input::Reset();
-    }
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
     static SDL_Event Window(Uint8 what) {
         SDL_Event e{};
@@ -72,7 +68,6 @@ TEST_F(HostEvents, TouchAndMouseBecomePointerEventsFromTheBottomLeft) {
     EXPECT_NEAR(Input::mousePosition().y, Height - 64.0f, 0.5f);
     Push(Mouse(SDL_MOUSEBUTTONUP, 0, 36, 64));
     host().PumpEvents();
-    Input::Reset();
 }
 
 TEST_F(HostEvents, FocusAndBackgroundingPauseOncePerChange) {

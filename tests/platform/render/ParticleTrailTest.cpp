@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -11,10 +12,9 @@ namespace {
 
 class Effects : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        QualitySettings::SetQualityLevel(QualitySettings::High);
-    }
+    FreshEngine engine_;
+
+    void SetUp() override { QualitySettings::SetQualityLevel(QualitySettings::High); }
     void TearDown() override { QualitySettings::SetQualityLevel(QualitySettings::High); }
 
     ParticleSystem* AddParticles(bool playOnAwake = false) {

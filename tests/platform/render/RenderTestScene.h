@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
 #include "platform/app/Screenshot.h"
@@ -78,19 +79,16 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(host_->IsOpen()) << openError_;
-        Time::Reset();
-        RenderSettings::Reset();
         QualitySettings::SetQualityLevel(QualitySettings::High);
         Renderer::InstallAssetLoaders();
         Screen::width = Width;
         Screen::height = Height;
     }
-    void TearDown() override {
-        RenderSettings::Reset();
-        QualitySettings::SetQualityLevel(QualitySettings::High);
-    }
+    void TearDown() override { QualitySettings::SetQualityLevel(QualitySettings::High); }
 
     static Host& host() { return *host_; }
+
+    FreshEngine engine_;
 
 private:
     static inline Host* host_ = nullptr;

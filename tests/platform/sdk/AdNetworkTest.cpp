@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Application.h"
 #include "platform/core/Core.h"
@@ -59,7 +60,7 @@ private:
 /// A scene whose frames tick the network at the end of each frame, as the game does.
 class AdNetworkTest : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
+    FreshEngine engine_;
 
     void Wire(AdNetwork& network) {
         loop_.endOfFrame = [&network] { network.Tick(Time::unscaledDeltaTime); };

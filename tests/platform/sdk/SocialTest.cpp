@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 #include "platform/sdk/LocalSocial.h"
@@ -12,7 +13,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class LocalSocialTest : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
+    FreshEngine engine_;
     void Wire(LocalSocial& social) {
         loop_.endOfFrame = [&social] { social.Tick(); };
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 #include "platform/sequence/SequenceRunner.h"
@@ -86,7 +87,7 @@ Sequence AwaitHandle(SequenceHandle other, long* resumedAt) {
 
 class Sequences : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
+    FreshEngine engine_;
 
     // Declared before the scene: sequences still running when the test ends write here
     // while the scene is torn down.
@@ -203,7 +204,7 @@ TEST_F(Sequences, StopSequenceEndsOnlyThatSequenceAtOnce) {
 TEST_F(Sequences, AwaitingANestedSequenceResumesInTheFrameItEnds) {
     for (int childFrames : {0, 1, 3}) {
         SCOPED_TRACE(childFrames);
-        Time::Reset();
+        EngineContext::Get().Reset();
         std::vector<std::string> log;
         StartSequence(host, Parent(childFrames, &log));
         loop.Frames(childFrames + 2, 0.01f);

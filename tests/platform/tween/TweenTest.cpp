@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 #include "platform/sequence/SequenceRunner.h"
@@ -24,7 +25,7 @@ float Signed(float degrees) {
 
 class Tweens : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
+    FreshEngine engine_;
 
     Tween FloatTween(float to, float duration, const Object* target = nullptr) {
         return DOFloat(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 #include "platform/sdk/AdNetwork.h"
@@ -22,10 +23,7 @@ struct ResultRecorder : IAdListener {
 }  // namespace
 
 TEST(AdOverlayView, ShowsTheVideoWhileItRunsAndItsCloseButtonSkipsIt) {
-    Time::Reset();
-    Input::Reset();
-    Screen::width = 720;
-    Screen::height = 1280;
+    FreshEngine engine;
     AdNetworkOptions options;
     options.videoSeconds = 5.0f;
     PlatformServices::SetAds(std::make_unique<AdNetwork>(options));

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "EngineFixture.h"
 #include "platform/core/Input.h"
 #include "platform/render/RenderTestScene.h"
 #include "platform/ui/Button.h"
@@ -215,12 +216,11 @@ int CountNear(const render_test::Frame& frame, const Rect& area, const Rgb& colo
 
 TEST_P(UIScreenshot, TestScreenDrawsOverTheSceneAtPhoneAndTabletSizes) {
     ASSERT_TRUE(host_->IsOpen()) << openError_;
+    FreshEngine engine;
     const Device device = GetParam();
     Screen::width = device.width;
     Screen::height = device.height;
     const Vector2 size(static_cast<float>(device.width), static_cast<float>(device.height));
-    Time::Reset();
-    Input::Reset();
     Renderer::InstallAssetLoaders();
     Sprite::InstallLoader();
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Canvas.h"
@@ -14,23 +15,16 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEventSystem.h"
 
-class UIWorld {
+/// A fresh engine comes first (a base), so the world below is built on it.
+class UIWorld : private FreshEngine {
 public:
     UIWorld() {
-        Time::Reset();
-        Input::Reset();
-        UIEventSystem::Reset();
         Screen::width = 1080;
         Screen::height = 1920;
         loop.routeInput = [] { UIEventSystem::Route(); };
         canvas = MakeCanvas("Canvas", 0);
     }
-    virtual ~UIWorld() {
-        Screen::width = savedWidth_;
-        Screen::height = savedHeight_;
-        Input::Reset();
-        UIEventSystem::Reset();
-    }
+    virtual ~UIWorld() = default;
 
     Canvas* MakeCanvas(const std::string& name, int sortingOrder) {
         GameObject* object = scene.CreateGameObject(name);
@@ -84,9 +78,6 @@ public:
 private:
     UIWorld(const UIWorld&) = delete;
     UIWorld& operator=(const UIWorld&) = delete;
-
-    int savedWidth_ = Screen::width;
-    int savedHeight_ = Screen::height;
 };
 
 class UITestScene : public ::testing::Test, public UIWorld {};
