@@ -1,0 +1,195 @@
+// Keeps the folder tree the architecture: every #include "..." under src/ must follow an edge
+// that cmake/Modules.txt allows, the same table the build makes its libraries from.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Module {
+    std::vector<std::string> folders;
+    std::set<std::string> reach;  // itself and every module it builds on, directly or not
+};
+
+/// The module table and the checks made against it. Every problem is one line naming where.
+class IncludeChecker {
+public:
+    IncludeChecker(const fs::path& table, fs::path src) : src_(std::move(src)) { ReadTable(table); }
+
+    /// Every include under src/ that the table does not allow, then every problem of the table.
+    std::vector<std::string> Check() {
+        for (const auto& entry : fs::recursive_directory_iterator(src_)) {
+            const std::string ext = entry.path().extension().string();
+            if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp")) CheckFile(entry.path());
+        }
+        return problems_;
+    }
+
+private:
+    void ReadTable(const fs::path& table) {
+        std::ifstream in(table);
+        if (!in) problems_.push_back(table.string() + ": cannot read the module table");
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            std::string name, folders, base;
+            fields >> name >> folders;
+            Module module;
+            module.reach.insert(name);
+            std::istringstream folderList(folders);
+            for (std::string folder; std::getline(folderList, folder, ',');)
+                module.folders.push_back(folder);
+            while (fields >> base) {
+                const auto below = modules_.find(base);
+                if (below == modules_.end()) {
+                    // Only modules on earlier lines, so the table stays bottom-up and without cycles.
+                    problems_.push_back(table.string() + ":" + std::to_string(number) + ": " + name +
+                                        " builds on " + base + ", which is not a module listed above it");
+                    continue;
+                }
+                module.reach.insert(below->second.reach.begin(), below->second.reach.end());
+            }
+            modules_[name] = module;
+        }
+    }
+
+    /// The module holding `path` (relative to src/): the one with the longest matching folder.
+    std::string ModuleOf(const std::string& path) const {
+        std::string best;
+        size_t bestLength = 0;
+        for (const auto& [name, module] : modules_) {
+            for (const std::string& folder : module.folders) {
+                const bool holds = path == folder || path.rfind(folder + "/", 0) == 0;
+                if (holds && folder.size() > bestLength) {
+                    best = name;
+                    bestLength = folder.size();
+                }
+            }
+        }
+        return best;
+    }
+
+    static bool IsEngine(const std::string& path) { return path.rfind("platform/", 0) == 0; }
+
+    void CheckFile(const fs::path& file) {
+        const std::string path = fs::relative(file, src_).generic_string();
+        const std::string from = ModuleOf(path);
+        if (from.empty()) {
+            problems_.push_back("src/" + path + ": the file belongs to no module of the table");
+            return;
+        }
+        static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+        std::ifstream in(file);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch match;
+            if (!std::regex_search(line, match, include)) continue;
+            const std::string where = "src/" + path + ":" + std::to_string(number) + ": ";
+            const std::string target = Resolve(file, match[1].str());
+            if (target.empty()) {
+                problems_.push_back(where + "\"" + match[1].str() + "\" is not a file under src/");
+                continue;
+            }
+            const std::string to = ModuleOf(target);
+            if (modules_.at(from).reach.count(to)) continue;
+            const std::string gameInEngine =
+                IsEngine(path) && !IsEngine(target) ? " (a game header in the engine)" : "";
+            problems_.push_back(where + from + " may not include " + target + " of module " +
+                                (to.empty() ? "(none)" : to) + gameInEngine);
+        }
+    }
+
+    /// The included file relative to src/, looked up as the compiler does: beside the including
+    /// file first, then from src/. Empty if it is neither.
+    std::string Resolve(const fs::path& file, const std::string& name) const {
+        for (const fs::path& candidate : {file.parent_path() / name, src_ / name}) {
+            if (fs::is_regular_file(candidate))
+                return fs::relative(fs::weakly_canonical(candidate), fs::weakly_canonical(src_))
+                    .generic_string();
+        }
+        return {};
+    }
+
+    fs::path src_;
+    std::map<std::string, Module> modules_;
+    std::vector<std::string> problems_;
+};
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+TEST(IncludeEdges, EveryIncludeUnderSrcFollowsTheModuleTable) {
+    const fs::path root = RINGROLL_SOURCE_DIR;
+    const std::vector<std::string> problems =
+        IncludeChecker(root / "cmake/Modules.txt", root / "src").Check();
+    EXPECT_TRUE(problems.empty()) << "what cmake/Modules.txt does not allow:\n" << Lines(problems);
+}
+
+void Write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+TEST(IncludeEdges, TheCheckNamesEachForbiddenEdgeAndEachFault) {
+    const std::string table =
+        "core platform/core\ndata platform/data core\nsdk platform/sdk core\ngame gameplay data\n";
+    struct Case {
+        const char* what;
+        std::string table;
+        const char* file;
+        const char* text;
+        const char* problem;  // empty: allowed
+    };
+    const Case cases[] = {
+        {"through a lower module", table, "gameplay/B.h", "#include \"platform/core/A.h\"\n", ""},
+        {"beside the file", table, "gameplay/B.h", "#include \"G.h\"\n", ""},
+        {"upwards", table, "platform/core/B.h", "\n#include \"gameplay/G.h\"\n",
+         "src/platform/core/B.h:2: core may not include gameplay/G.h of module game (a game header in the "
+         "engine)"},
+        {"sideways", table, "platform/sdk/B.h", "#include \"platform/data/D.h\"\n",
+         "src/platform/sdk/B.h:1: sdk may not include platform/data/D.h of module data"},
+        {"a missing file", table, "platform/core/B.h", "#include \"platform/core/Gone.h\"\n",
+         "src/platform/core/B.h:1: \"platform/core/Gone.h\" is not a file under src/"},
+        {"a folder without a line", table, "progress/P.h", "\n",
+         "src/progress/P.h: the file belongs to no module of the table"},
+        {"a base listed later",
+         "data platform/data core\ncore platform/core\nsdk platform/sdk core\ngame gameplay data\n",
+         "platform/core/B.h", "\n",
+         "Modules.txt:1: data builds on core, which is not a module listed above it"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Write(dir.path() / "Modules.txt", c.table);
+        Write(dir.path() / "src/platform/core/A.h", "\n");
+        Write(dir.path() / "src/platform/data/D.h", "\n");
+        Write(dir.path() / "src/gameplay/G.h", "\n");
+        Write(dir.path() / "src" / c.file, c.text);
+        const std::vector<std::string> problems =
+            IncludeChecker(dir.path() / "Modules.txt", dir.path() / "src").Check();
+        if (std::string(c.problem).empty()) {
+            EXPECT_TRUE(problems.empty()) << c.what << ":\n" << Lines(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.what << ":\n" << Lines(problems);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.what << ": " << problems[0];
+    }
+}
+
+}  // namespace
