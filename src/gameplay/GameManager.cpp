@@ -17,7 +17,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/sdk/Haptics.h"
-#include "ring/AnimateCutout.h"
 #include "ring/Circle.h"
 #include "ring/CircleManager.h"
 
@@ -142,9 +141,6 @@ void DestroyChildren(Transform* parent) {
 void GameManager::OnLevelStart() {
     CollectedCirclePartCount = 0;
     CollectedCoinCount = 0;
-    CircleManager* ring = CircleManager::Instance;
-    if (ring) ring->RoadType = 1;
-
     CharacterController* runner = Scene::Current()->FindObjectOfType<CharacterController>();
     if (runner) runner->transform()->SetPositionAndRotation(RunnerStartPosition, Rotation::Identity());
     if (CameraFollow* rig = CameraFollow::Instance; rig && runner) {
@@ -154,39 +150,16 @@ void GameManager::OnLevelStart() {
         rig->SetCameraPos(1);
     }
 
-    if (ring) {
-        for (Transform* parent : {ring->LeftCircleParent, ring->RightCircleParent, ring->MainCircleParent,
-                                  ring->CharacterParent}) {
-            DestroyChildren(parent);
-        }
-    }
+    if (CircleManager* ring = CircleManager::Instance) ring->ResetForLevel();
     DestroyChildren(TrashTransform);
     DestroyChildren(xFactorCubeSpawnStartPoint);
     CurrentColorIndex = 0;
 
-    if (ring) {
-        ring->RightObjects.clear();
-        ring->LeftObjects.clear();
-        ring->LeftBreakObjects.clear();
-        ring->RightBreakObjects.clear();
-        ring->RightObjectsCount = 0;
-        ring->LeftObjectsCount = 0;
-        ring->CalculatedAngle = 0.0f;
-    }
     IsGameOver = false;
     IsLevelSuccess = false;
     IsLevelStart = false;
-    if (ring) {
-        if (ring->CircleParent) ring->CircleParent->SetLocalEulerAngles(Vec3::Zero);
-        ring->FinalAngle = Vec3::Zero;
-        ring->CurrentPivotGameObject = nullptr;
-        if (ring->CirclePartPrefab && ring->MainCircleParent) {
-            ring->CurrentPivotGameObject = Instantiate(*ring->CirclePartPrefab, ring->MainCircleParent);
-            if (auto* cutout = ring->CurrentPivotGameObject->GetComponent<AnimateCutout>())
-                cutout->Value = 0.0f;
-        }
-    }
     SpawnCharacter();
+    CircleManager* ring = CircleManager::Instance;
     if (ring && ring->CharacterCanvasTextList.size() <= 14) ring->FillCharacterCanvasTextList();
     if (ConfettiParent) ConfettiParent->gameObject()->SetActive(false);
 }

@@ -35,6 +35,29 @@ void CircleManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void CircleManager::ResetForLevel() {
+    RoadType = 1;
+    for (Transform* parent : {LeftCircleParent, RightCircleParent, MainCircleParent, CharacterParent}) {
+        if (!parent) continue;
+        for (Transform* child : parent->children())
+            Destroy(child->gameObject());
+    }
+    RightObjects.clear();
+    LeftObjects.clear();
+    LeftBreakObjects.clear();
+    RightBreakObjects.clear();
+    RightObjectsCount = 0;
+    LeftObjectsCount = 0;
+    CalculatedAngle = 0.0f;
+    if (CircleParent) CircleParent->SetLocalEulerAngles(Vec3::Zero);
+    FinalAngle = Vec3::Zero;
+    CurrentPivotGameObject = nullptr;
+    if (CirclePartPrefab && MainCircleParent) {
+        CurrentPivotGameObject = Instantiate(*CirclePartPrefab, MainCircleParent);
+        if (auto* cutout = CurrentPivotGameObject->GetComponent<AnimateCutout>()) cutout->Value = 0.0f;
+    }
+}
+
 void CircleManager::CollectObjects(int amount) {
     if (ComboActive) return;
     GameManager* game = GameManager::Instance;

@@ -80,6 +80,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    /// The ring of a new level: the old parts, character and car destroyed, the lists and counts
+    /// empty, the ring upright on the plain road, and a fresh pivot part fully shown.
+    void ResetForLevel();
     /// Grows both halves by up to `amount` parts each (a ring-part pickup).
     void CollectObjects(int amount);
     /// Fills the floating-text pool with 15 inactive texts under the character canvas.
