@@ -14,7 +14,7 @@ GameRun RunGame(const std::string& args) {
     // tests.
     const bool draws = args.find("--headless") != std::string::npos;
     const std::string environment = draws ? "LSAN_OPTIONS=\"$LSAN_OPTIONS:detect_leaks=0\" " : "";
-    const std::filesystem::path outputs = FreshDir("run-" + std::to_string(::getpid()));
+    const std::filesystem::path outputs = FreshDir("run");
     const std::filesystem::path out = outputs / "out.txt";
     const std::filesystem::path err = outputs / "err.txt";
     const std::string command =
@@ -29,7 +29,9 @@ GameRun RunGame(const std::string& args) {
 }
 
 std::filesystem::path FreshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("ringroll-scenario-" + name);
+    // The process id keeps test runs of other checkouts on this machine out of each other's folders.
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ringroll-scenario-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
