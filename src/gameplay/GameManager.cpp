@@ -19,6 +19,7 @@
 #include "platform/sdk/Haptics.h"
 #include "ring/Circle.h"
 #include "ring/CircleManager.h"
+#include "services/GameAnalyticsManager.h"
 
 DESIGNER_STRUCT(ColorSet, Field("FirstColor", &ColorSet::FirstColor),
                 Field("SecondColor", &ColorSet::SecondColor));
@@ -130,6 +131,15 @@ void GameManager::GenerateColorGradient() {
 
 namespace {
 
+int CurrentLevel() {
+    return LevelController::Instance ? LevelController::Instance->CurrentLevelIndex : 1;
+}
+
+void ReportProgression(ProgressionStatus status) {
+    if (GameAnalyticsManager::Instance)
+        GameAnalyticsManager::Instance->AnaliticPlayerProgression(status, CurrentLevel());
+}
+
 void DestroyChildren(Transform* parent) {
     if (!parent) return;
     for (Transform* child : parent->children())
@@ -185,6 +195,7 @@ void GameManager::StartRun() {
     FakeKeyCount = KeyCount();
     RunStartKeyCount = FakeKeyCount;
     if (anim) anim->SetBool("Dance", false);
+    ReportProgression(ProgressionStatus::Start);
 }
 
 Sequence GameManager::GameOver() {
@@ -192,6 +203,7 @@ Sequence GameManager::GameOver() {
     if (ring && ring->ComboActive) co_return;
     if (IsGameOver) co_return;
     IsGameOver = true;
+    ReportProgression(ProgressionStatus::Fail);
     OpenCirclePartsRigidbodies();
 
     if (ring && ring->CharacterParent && ring->CharacterParent->childCount() > 0) {
@@ -245,8 +257,8 @@ void GameManager::OnLevelSuccess() {
     SetKey(FakeKeyCount - RunStartKeyCount);
     // Three keys open the chest; the stored count is capped like the shown one so the two agree.
     if (KeyCount() > 2) PrefsStore::SetInt(KeyPlayerPrefString, 3);
-    const int level = LevelController::Instance ? LevelController::Instance->CurrentLevelIndex : 1;
-    if (level % 5 == 0) RewardMultiplier = 1.0f;
+    ReportProgression(ProgressionStatus::Complete);
+    if (CurrentLevel() % 5 == 0) RewardMultiplier = 1.0f;
 }
 
 int GameManager::KeyCount() const {

@@ -24,7 +24,7 @@ void LocalSocial::ActivateApp() {
         return;
     }
     ++activations_;
-    spdlog::info("social: app activated");
+    spdlog::debug("social: app activated");
 }
 
 void LocalSocial::SetGameShown(bool isGameShown) {

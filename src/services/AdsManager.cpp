@@ -1,0 +1,129 @@
+#include "services/AdsManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelController.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/sdk/PlatformServices.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "services/GameAnalyticsManager.h"
+#include "services/LongLivedInstance.h"
+
+REGISTER_COMPONENT(AdsManager, Field("RewardedPlacementId", &AdsManager::RewardedPlacementId),
+                   Field("BannerPlacementId", &AdsManager::BannerPlacementId),
+                   Field("GameIdentifier", &AdsManager::GameIdentifier),
+                   Field("levelFailedGet2x", &AdsManager::levelFailedGet2x),
+                   Field("levelSuccessGet2x", &AdsManager::levelSuccessGet2x),
+                   Field("storeAdReward", &AdsManager::storeAdReward),
+                   Field("reward3xKey", &AdsManager::reward3xKey));
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+void AdsManager::Awake() {
+    ClaimInstance(this);
+}
+
+void AdsManager::Start() {
+    if (Instance != this) return;
+    gameID = GameIdentifier;
+    PlatformServices::Ads().AddListener(this);
+    listening_ = true;
+    PlatformServices::Ads().Initialize(gameID, false);
+}
+
+void AdsManager::OnDestroy() {
+    if (listening_) PlatformServices::Ads().RemoveListener(this);
+    ReleaseInstance(this);
+}
+
+void AdsManager::ShowAdReward(const std::string& rewardedName) {
+    whichRewardSelect = rewardedName;
+    IAdNetwork& ads = PlatformServices::Ads();
+    if (!ads.IsReady(RewardedPlacementId)) {
+        ReportFailedShow();
+        return;
+    }
+    ads.Show(RewardedPlacementId);
+    if (GameAnalyticsManager::Instance) GameAnalyticsManager::Instance->GameAnalyticStartTimer();
+}
+
+void AdsManager::OnAdsDidFinish(const std::string& /*placement*/, ShowResult result) {
+    if (whichRewardSelect.empty()) return;
+    if (result == ShowResult::Finished) {
+        GrantReward();
+        GameAnalyticsManager* analytics = GameAnalyticsManager::Instance;
+        if (analytics) {
+            const int64_t elapsed = analytics->GameAnalyticStopTimer();
+            analytics->AnalyticADSTracker(true, AdAction::Show, AdType::RewardedVideo, whichRewardSelect,
+                                          elapsed);
+        }
+    } else {
+        ReportFailedShow();
+    }
+    whichRewardSelect.clear();
+}
+
+void AdsManager::ReportFailedShow() {
+    if (GameAnalyticsManager::Instance) {
+        GameAnalyticsManager::Instance->AnalyticADSTracker(true, AdAction::FailedShow, AdType::RewardedVideo,
+                                                           whichRewardSelect, 0);
+    }
+}
+
+// The first reward whose name the pending one contains, in this order.
+void AdsManager::GrantReward() {
+    if (Contains(whichRewardSelect, levelFailedGet2x)) {
+        SkipFailedLevel();
+    } else if (Contains(whichRewardSelect, levelSuccessGet2x)) {
+        GrantClaimReward();
+    } else if (Contains(whichRewardSelect, storeAdReward)) {
+        GrantStoreReward();
+    } else if (Contains(whichRewardSelect, reward3xKey)) {
+        RefillKeys();
+    }
+}
+
+void AdsManager::SkipFailedLevel() {
+    if (LevelController* levels = LevelController::Instance) {
+        levels->LevelInclude();
+        levels->GenerateLevel();
+    }
+    // The screen manager then shows the main menu; until the game has one, the new level simply waits
+    // for the tap that starts it.
+}
+
+void AdsManager::GrantClaimReward() {
+    // The level-complete screen credits its claim reward and flies its coins from here; without that
+    // screen there is nothing to claim for, and nothing is granted.
+    spdlog::debug("ads: no level-complete screen is open; the claim reward is not granted");
+}
+
+void AdsManager::GrantStoreReward() {
+    // The store pays StoreItemMoneyCost and flies its coins from here; without the store open nothing
+    // is granted.
+    spdlog::debug("ads: the store is not open; the store reward is not granted");
+}
+
+void AdsManager::RefillKeys() {
+    GameManager* game = GameManager::Instance;
+    if (!game) return;
+    PrefsStore::SetInt(game->KeyPlayerPrefString, 0);
+    game->SetKey(3);
+    // An open chest screen then refreshes its keys (UIUpdate).
+}
+
+Sequence AdsManager::ShowBannerWhenReady(BannerPosition banerPosition) {
+    PlatformServices::Ads().SetBannerPosition(banerPosition);
+    while (!PlatformServices::Ads().IsReady(BannerPlacementId))
+        co_await WaitSeconds(0.5f);
+    PlatformServices::Ads().ShowBanner(BannerPlacementId);
+    co_await NextFrame();
+}

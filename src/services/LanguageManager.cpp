@@ -1,0 +1,34 @@
+#include "services/LanguageManager.h"
+
+#include "platform/core/FieldTraits.h"
+#include "platform/data/PrefsStore.h"
+#include "services/LongLivedInstance.h"
+
+REGISTER_COMPONENT(LanguageManager, Field("LanguageSettingName", &LanguageManager::LanguageSettingName));
+
+void LanguageManager::Awake() {
+    ClaimInstance(this);
+}
+
+void LanguageManager::OnDestroy() {
+    ReleaseInstance(this);
+}
+
+void LanguageManager::Start() {
+    PrefsStore::SetString(LanguageSettingName, "EN");
+    CheckLanguage();
+}
+
+void LanguageManager::CheckLanguage() {
+    if (PrefsStore::GetString(LanguageSettingName).find("EN") == std::string::npos) return;
+    LoadingText = "LOADING";
+    PlayText = "PLAY";
+    LevelFailedText = "LEVEL FAILED!";
+    ClaimRewardsText = "CLAIM REWARDS";
+    NoThanksText = "NO THANKS!";
+    LevelCompletedText = "LEVEL COMPLETED";
+    MapsText = "MAPS";
+    LootRewardsText = "LOOT REWARDS";
+    TermOfUseText = "Terms Of Use";
+    PrivacyPolicyText = "Privacy Policy";
+}
