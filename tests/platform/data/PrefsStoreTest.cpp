@@ -431,7 +431,9 @@ TEST_F(PrefsStoreTest, AValueThatDoesNotReadAsItsTypeMakesTheWholeFileDamaged) {
         std::string& section = std::string_view(c.section) == "ints"     ? ints
                                : std::string_view(c.section) == "int64s" ? int64s
                                                                          : strings;
-        section += (section.empty() ? "" : ",") + std::string(R"("odd":)") + c.literal;
+        if (!section.empty()) section += ",";
+        section += R"("odd":)";
+        section += c.literal;
         const std::string odd = FileWith(R"({"ints":{)" + ints + R"(},"int64s":{)" + int64s +
                                          R"(},"strings":{)" + strings + "}}");
         WriteFile(dir / Prefs::kFileName, odd);

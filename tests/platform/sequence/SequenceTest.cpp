@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -209,7 +210,7 @@ TEST_F(Sequences, AwaitingANestedSequenceResumesInTheFrameItEnds) {
         StartSequence(host, Parent(childFrames, &log));
         loop.Frames(childFrames + 2, 0.01f);
 
-        const std::string end = "@" + std::to_string(childFrames);
+        const std::string end = fmt::format("@{}", childFrames);
         EXPECT_EQ(log, (std::vector<std::string>{"parent begins@0", "child begins@0", "child ends" + end,
                                                  "parent resumes" + end}));
     }
