@@ -44,7 +44,8 @@ TEST(EulerConvention, PartAtPlusSixDegreesSitsRightOfTheBottom) {
 }
 
 TEST(EulerConvention, ReadBackGivesAnglesInZeroTo360) {
-    const Vector3 cases[] = {{10, 20, 30}, {-10, -20, -30}, {0, 0, 354}, {45, 180, 0}, {80, 300, 200}, {0, 0, 0}};
+    const Vector3 cases[] = {{10, 20, 30}, {-10, -20, -30}, {0, 0, 354},
+                             {45, 180, 0}, {80, 300, 200},  {0, 0, 0}};
     for (const Vector3& e : cases) {
         const Vector3 back = Rotation::ToEuler(Rotation::Euler(e));
         for (int i = 0; i < 3; ++i) {
