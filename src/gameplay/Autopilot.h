@@ -1,7 +1,8 @@
 #pragma once
-// Plays the game the way a person would, through pointer events only: it taps
-// to start the run, then presses, drags and releases to hold the roll the road
-// ahead needs. It prints one line per level played and ends the app when done.
+// Plays the game the way a person would: after a pause on the menu it starts the
+// run (through the operation the menu's play zone calls), then presses, drags and
+// releases to hold the ring at its target roll. It prints one line for the level it
+// plays and ends the app.
 
 #include <string>
 
@@ -18,7 +19,8 @@ public:
 
     void Update() override;
 
-    /// The roll the road under and ahead of the runner needs, degrees in (-180, 180].
+    /// The roll it steers towards, degrees in (-180, 180]. It reads no road yet, so this is
+    /// always 0: the ring held upright.
     float TargetRoll() const;
     /// The runner's roll, degrees in (-180, 180].
     float CurrentRoll() const;

@@ -86,7 +86,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_flag("--headless", options.headless, "Render offscreen without a window (no display needed)");
     app.add_flag("--no-render", options.noRender, "Simulate headless without drawing anything");
     app.add_flag("--autoplay", options.autoplay, "Let the autopilot play; prints one line per level");
-    app.add_option("--levels", options.levels, "Levels the autopilot plays (default 1)")
+    app.add_option("--levels", options.levels,
+                   "Levels the autopilot is to play (default 1; not read yet: it plays one level)")
         ->check(CLI::Range(1, 100000));
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
         ->check(FiniteRange(0.0, 1.0e7));

@@ -40,7 +40,7 @@ public:
     /// search dirs under the assets root. Loaded once and kept until Clear. Throws DataError.
     static Template* Load(const std::string& name);
 
-    /// Where designer data is read from; the build's assets folder unless set (`--assets DIR`).
+    /// Where designer data is read from; the build's assets folder unless set (tests set their own).
     static void SetAssetsRoot(const std::string& path);
     static const std::string& assetsRoot();
     /// The folders under the assets root that Load searches, in order.
