@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: a debug build, then the same suite under ASan + UBSan.
+# Checks the formatting, then builds and runs the whole test suite twice: optimised
+# (relwithtests), so faults that only optimisation shows are seen, and under ASan + UBSan
+# (asan, a debug build). Warnings are errors in both.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 cd "$root"
+"$root/scripts/check-format.sh"
 # No sound device is needed, and Mesa's software driver keeps some memory until exit; these reach
 # the game runs that the scenario tests start too.
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
-for preset in debug asan; do
+for preset in relwithtests asan; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
