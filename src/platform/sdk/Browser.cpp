@@ -8,16 +8,18 @@
 #include <array>
 #include <cctype>
 
+#include "platform/core/EngineContext.h"
+
 namespace {
 
+/// The engine context's part behind Browser.
 struct Links {
     Browser::Mode mode = Browser::Mode::Record;
     std::vector<std::string> opened;
 };
 
 Links& State() {
-    static Links links;
-    return links;
+    return EngineContext::Part<Links>();
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

@@ -7,14 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/EngineContext.h"
+
+/// The engine context's part behind SystemInfo.
+struct SystemInfoState {
+    std::string deviceUniqueIdentifier;
+    int systemMemorySize = 0;
+};
+
 class SystemInfo {
 public:
     static constexpr std::string_view kDeviceIdFile = "device_id";
 
     /// 32 lowercase hex digits (128 random bits) made once per data folder; empty before Open.
-    static inline std::string deviceUniqueIdentifier;
+    static inline std::string& deviceUniqueIdentifier =
+        EngineContext::Part<SystemInfoState>().deviceUniqueIdentifier;
     /// System memory in megabytes, from SDL at Open; tests may set it.
-    static inline int systemMemorySize = 0;
+    static inline int& systemMemorySize = EngineContext::Part<SystemInfoState>().systemMemorySize;
 
     /// Reads the device id from `prefsDir`/device_id, or makes one and stores it there; a file that
     /// cannot be read or written leaves a fresh id in memory (logged). An empty `prefsDir` keeps the

@@ -14,9 +14,6 @@ class Effects : public ::testing::Test {
 protected:
     FreshEngine engine_;
 
-    void SetUp() override { QualitySettings::SetQualityLevel(QualitySettings::High); }
-    void TearDown() override { QualitySettings::SetQualityLevel(QualitySettings::High); }
-
     ParticleSystem* AddParticles(bool playOnAwake = false) {
         auto* p = scene_.CreateGameObject("Sparks")->AddComponent<ParticleSystem>();
         p->playOnAwake = playOnAwake;

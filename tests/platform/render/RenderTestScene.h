@@ -79,12 +79,10 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(host_->IsOpen()) << openError_;
-        QualitySettings::SetQualityLevel(QualitySettings::High);
         Renderer::InstallAssetLoaders();
         Screen::width = Width;
         Screen::height = Height;
     }
-    void TearDown() override { QualitySettings::SetQualityLevel(QualitySettings::High); }
 
     static Host& host() { return *host_; }
 
