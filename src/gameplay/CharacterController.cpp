@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "services/SoundManager.h"
 
 REGISTER_COMPONENT(CharacterController, Field("MovementSpeed", &CharacterController::MovementSpeed),
                    Field("RotateSensivity", &CharacterController::RotateSensivity));
@@ -39,6 +40,7 @@ void CharacterController::OnTriggerEnter(Collider* other) {
     if (!game || !Alive(object)) return;
     if (object->CompareTag("Key")) {
         ++game->FakeKeyCount;
+        if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Key);
         Destroy(object);
     }
     if (object->CompareTag("Finish")) game->OnLevelSuccess();

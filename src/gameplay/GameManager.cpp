@@ -20,6 +20,7 @@
 #include "ring/Circle.h"
 #include "ring/CircleManager.h"
 #include "services/GameAnalyticsManager.h"
+#include "services/SoundManager.h"
 
 DESIGNER_STRUCT(ColorSet, Field("FirstColor", &ColorSet::FirstColor),
                 Field("SecondColor", &ColorSet::SecondColor));
@@ -204,6 +205,7 @@ Sequence GameManager::GameOver() {
     if (IsGameOver) co_return;
     IsGameOver = true;
     ReportProgression(ProgressionStatus::Fail);
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Fail);
     OpenCirclePartsRigidbodies();
 
     if (ring && ring->CharacterParent && ring->CharacterParent->childCount() > 0) {
@@ -258,6 +260,7 @@ void GameManager::OnLevelSuccess() {
     // Three keys open the chest; the stored count is capped like the shown one so the two agree.
     if (KeyCount() > 2) PrefsStore::SetInt(KeyPlayerPrefString, 3);
     ReportProgression(ProgressionStatus::Complete);
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Win);
     if (CurrentLevel() % 5 == 0) RewardMultiplier = 1.0f;
 }
 

@@ -12,6 +12,7 @@
 #include "ring/AnimateCutout.h"
 #include "ring/CharacterCanvasText.h"
 #include "ring/Circle.h"
+#include "services/SoundManager.h"
 
 REGISTER_COMPONENT(CircleManager, Field("DefaultRunSpeed", &CircleManager::DefaultRunSpeed),
                    Field("ComboRunSpeed", &CircleManager::ComboRunSpeed),
@@ -65,6 +66,7 @@ void CircleManager::CollectObjects(int amount) {
         game->SetVibrate();
         ++game->CollectedCirclePartCount;
     }
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Pickup);
     ShowFloatingText("+2", false);
 
     const float pivotAngle =
@@ -134,6 +136,7 @@ Sequence CircleManager::SetComboObject() {
     ShowFloatingText("COMBO!", true);
     if (CameraFollow::Instance) CameraFollow::Instance->SetCameraPos(0);
     ComboActive = true;
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Combo);
     if (game) {
         game->SetVibrate();
         if (game->anim) game->anim->SetBool("Flying", true);

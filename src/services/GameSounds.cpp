@@ -193,6 +193,38 @@ Buffer ChestOpen() {
     return Finished(out);
 }
 
+// A part lands on a multiplier cube: a short wooden marimba tap with a bright overtone.
+Buffer Cube() {
+    Buffer out;
+    Note tap = Pluck(79, 0.5f, 0.09f, {1.0f, 0.0f, 0.0f, 0.35f});
+    tap.endHz = NoteHz(78.8f);
+    AddNote(out, 0.0, tap);
+    AddNote(out, 0.0, Pluck(91, 0.12f, 0.04f, {1.0f}));
+    AddNoise(out, 0.0, Burst(0.002f, 0.2f, 0.6f, true, 17));
+    return Finished(out);
+}
+
+// A skin unlocked: a soft rising sweep that blooms into a shimmering major-seventh chord.
+Buffer Unlock() {
+    Buffer out;
+    Note sweep = Glide(NoteHz(60), NoteHz(84), 0.25f, 0.25f, kTriangle);
+    sweep.envelope = Envelope{0.05f, 1.0f, 0.8f, 0.08f};
+    AddNote(out, 0.0, sweep);
+    for (float midi : {72.0f, 76.0f, 79.0f, 83.0f}) {
+        Note bloom = Pluck(midi, 0.16f, 0.8f, {1.0f, 0.3f, 0.1f});
+        bloom.envelope = Envelope{0.015f, 0.5f, 0.4f, 0.45f};
+        bloom.hold = 0.45f;
+        bloom.vibratoHz = 6.0f;
+        bloom.vibratoCents = 10.0f;
+        AddNote(out, 0.25, bloom);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        AddNote(out, 0.3 + 0.07 * static_cast<double>(i),
+                Pluck(96.0f + 3.0f * static_cast<float>(i), 0.08f, 0.15f, {1.0f}));
+    }
+    return Finished(out);
+}
+
 // The background loop: 16 bars at 100 beats a minute (38.4 s) of soft pads, a bass, an arpeggio
 // that comes in after the first four bars, and a gentle beat. Every note is rendered wrapped, so
 // the pads' release at the end carries on into the first bar and the loop has no seam.
@@ -299,6 +331,7 @@ const std::vector<SoundRecipe>& GameSounds::All() {
         {"Sound/Combo", Combo},       {"Sound/Kick", Kick},
         {"Sound/Win", Win},           {"Sound/Fail", Fail},
         {"Sound/Key", Key},           {"Sound/ChestOpen", ChestOpen},
+        {"Sound/Cube", Cube},         {"Sound/Unlock", Unlock},
         {"Sound/Music", Music, true},
     };
     return recipes;
