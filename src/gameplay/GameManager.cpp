@@ -1,6 +1,7 @@
 #include "gameplay/GameManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gameplay/CameraFollow.h"
 #include "gameplay/CharacterController.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/sdk/Haptics.h"
+#include "progress/AppValueController.h"
 #include "ring/Circle.h"
 #include "ring/CircleManager.h"
 #include "services/GameAnalyticsManager.h"
@@ -193,7 +195,7 @@ void GameManager::SpawnCharacter() {
 void GameManager::StartRun() {
     if (IsLevelStart) return;
     IsLevelStart = true;
-    FakeKeyCount = KeyCount();
+    FakeKeyCount = AppValueController::Instance ? AppValueController::Instance->KEY : 0;
     RunStartKeyCount = FakeKeyCount;
     if (anim) anim->SetBool("Dance", false);
     ReportProgression(ProgressionStatus::Start);
@@ -255,19 +257,22 @@ void GameManager::ReleasePart(GameObject* part, int minX, int maxX) {
 void GameManager::OnLevelSuccess() {
     if (IsLevelSuccess) return;
     IsLevelSuccess = true;
+    if (AppValueController* profile = AppValueController::Instance) {
+        profile->MoneyRewardOnLevelEnd = CollectedCoinCount;
+        profile->COLLECTEDCIRCLEPARTS = CollectedCirclePartCount;
+    }
     // Only the keys picked up during this run are new; the count at the start is already stored.
     SetKey(FakeKeyCount - RunStartKeyCount);
-    // Three keys open the chest; the stored count is capped like the shown one so the two agree.
-    if (KeyCount() > 2) PrefsStore::SetInt(KeyPlayerPrefString, 3);
     ReportProgression(ProgressionStatus::Complete);
     if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Win);
     if (CurrentLevel() % 5 == 0) RewardMultiplier = 1.0f;
 }
 
-int GameManager::KeyCount() const {
-    return PrefsStore::GetInt(KeyPlayerPrefString);
-}
-
 void GameManager::SetKey(int amount) {
-    PrefsStore::SetInt(KeyPlayerPrefString, KeyCount() + amount);
+    AppValueController* profile = AppValueController::Instance;
+    if (!profile) return;
+    const std::int64_t count = static_cast<std::int64_t>(profile->KEY) + amount;
+    const int capped = static_cast<int>(std::clamp<std::int64_t>(count, 0, MaxKeyCount));
+    PrefsStore::SetInt(KeyPlayerPrefString, capped);
+    profile->KEY = capped;
 }

@@ -42,6 +42,8 @@ public:
     static constexpr float StackBaseHeight = 2.787f;
     /// Where the runner stands at every level start.
     static constexpr Vector3 RunnerStartPosition{0.0f, 3.546454f, 0.0f};
+    /// Keys the chest takes; neither the held nor the stored count goes above it.
+    static constexpr int MaxKeyCount = 3;
 
     /// The player's vibration setting.
     bool IsVibrateActive = true;
@@ -119,10 +121,8 @@ public:
     /// The fail sequence; the caller starts it on its own component.
     Sequence GameOver();
     void OnLevelSuccess();
-    /// Adds `amount` to the player's stored keys.
+    /// Adds `amount` to the profile's keys, within 0..MaxKeyCount, and stores the count.
     void SetKey(int amount);
-    /// The player's stored key count.
-    int KeyCount() const;
     void OpenCirclePartsRigidbodies();
 
 private:

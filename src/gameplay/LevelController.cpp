@@ -1,5 +1,8 @@
 #include "gameplay/LevelController.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelLoader.h"
 #include "platform/core/FieldTraits.h"
@@ -78,12 +81,15 @@ void LevelController::CheckLevel() {
         CurrentLevelIndex = 1;
         PrefsStore::SetInt(CurrentLevelIndexString, 1);
     } else {
-        CurrentLevelIndex = PrefsStore::GetInt(CurrentLevelIndexString);
+        // A damaged count starts again from the first level rather than from a number that breaks the
+        // layout choice.
+        CurrentLevelIndex = std::max(PrefsStore::GetInt(CurrentLevelIndexString), 1);
     }
 }
 
 void LevelController::LevelInclude() {
-    ++CurrentLevelIndex;
+    // The level number stops at the largest one it can hold.
+    if (CurrentLevelIndex < std::numeric_limits<int>::max()) ++CurrentLevelIndex;
     PrefsStore::SetInt(CurrentLevelIndexString, CurrentLevelIndex);
 }
 

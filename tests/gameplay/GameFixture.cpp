@@ -92,6 +92,8 @@ void GameFixture::SetUp() {
         game->ForCount = 4;
         game->circlePartShops = {CirclePartShop{"Default", partTemplate, partTemplate, partTemplate, 0.3f}};
     });
+    MakeObject("AppValueController", nullptr,
+               [&](GameObject& o) { profile = o.AddComponent<AppValueController>(); });
     MakeObject("LevelController", nullptr, [&](GameObject& o) {
         levels = o.AddComponent<LevelController>();
         levels->levelDatas = records;

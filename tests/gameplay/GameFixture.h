@@ -31,6 +31,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "progress/AppValueController.h"
 #include "ring/AnimateCutout.h"
 #include "ring/CharacterCanvasText.h"
 #include "ring/Circle.h"
@@ -75,4 +76,5 @@ protected:
     CharacterController* runner = nullptr;
     CameraFollow* rig = nullptr;
     Camera* camera = nullptr;
+    AppValueController* profile = nullptr;
 };

@@ -148,9 +148,9 @@ TEST_F(GameManagerTest, SuccessCountsOnceAndSpecialLevelsPayOne) {
         game->OnLevelSuccess();
         game->OnLevelSuccess();
         EXPECT_TRUE(game->IsLevelSuccess);
-        EXPECT_EQ(game->KeyCount(), 1) << "keys are booked once";
+        EXPECT_EQ(profile->KEY, 1) << "keys are booked once";
         EXPECT_EQ(game->RewardMultiplier, c.special ? 1.0f : 2.5f);
-        PrefsStore::DeleteKey(game->KeyPlayerPrefString);
+        game->SetKey(-profile->KEY);
         game->OnLevelStart();
         Frames(1);
     }
@@ -165,12 +165,13 @@ TEST_F(GameManagerTest, WinAddsOnlyTheKeysPickedUpAndCapsStoredKeysAtThree) {
     for (Case c : {Case{1, 1, 2}, Case{2, 0, 2}, Case{2, 2, 3}, Case{0, 3, 3}, Case{3, 1, 3}}) {
         SCOPED_TRACE(::testing::Message() << c.storedAtStart << "+" << c.pickedUp);
         StartGame();
-        PrefsStore::SetInt(game->KeyPlayerPrefString, c.storedAtStart);
+        profile->KEY = c.storedAtStart;
         game->StartRun();
         EXPECT_EQ(game->FakeKeyCount, c.storedAtStart);
         game->FakeKeyCount += c.pickedUp;
         game->OnLevelSuccess();
         EXPECT_EQ(PrefsStore::GetInt(game->KeyPlayerPrefString), c.storedAfter);
+        EXPECT_EQ(profile->KEY, c.storedAfter);
         game->OnLevelStart();
         Frames(1);
     }

@@ -39,9 +39,9 @@ TEST(AppScenario, GarbagePreferencesGiveOneWarningAndPlayGoesOn) {
 TEST(AppScenario, HelpListsEveryFlag) {
     const GameRun run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag :
-         {"--headless", "--no-render", "--autoplay", "--levels", "--seconds", "--seed", "--fixed-dt",
-          "--window", "--screen", "--prefs-dir", "--input", "--screenshot", "--ads", "--quality"}) {
+    for (const char* flag : {"--headless", "--no-render", "--autoplay", "--levels", "--seconds", "--seed",
+                             "--fixed-dt", "--window", "--screen", "--prefs-dir", "--dump-prefs", "--input",
+                             "--screenshot", "--ads", "--quality"}) {
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
     }
 }
@@ -62,4 +62,15 @@ TEST(AppScenario, AutoplayWinsTheFirstLevelTheSameWayEveryTime) {
     // Results alone on stdout, so `ringroll ... > results.txt` keeps just them.
     EXPECT_EQ(CountLines(a.out, ""), CountLines(a.out, "level "));
     EXPECT_NE(ReadFile(first / "prefs.json").find("\"CurrentLevelIndex\""), std::string::npos);
+}
+
+TEST(AppScenario, DumpPrefsPrintsTheKeysARunWroteAndExitsWithoutWriting) {
+    const auto dir = FreshDir("dump");
+    ASSERT_EQ(RunGame("--no-render " + kAutoplay + " --prefs-dir " + dir.string()).exitCode, 0);
+    const std::string before = ReadFile(dir / "prefs.json");
+    const GameRun dump = RunGame("--dump-prefs --prefs-dir " + dir.string());
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    for (const char* key : {"\"MONEY\"", "\"GOLD\"", "\"Key\"", "\"PlayerData\"", "\"CurrentLevelIndex\""})
+        EXPECT_NE(dump.out.find(std::string("{\"key\":") + key), std::string::npos) << key << dump.out;
+    EXPECT_EQ(ReadFile(dir / "prefs.json"), before);
 }

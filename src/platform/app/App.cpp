@@ -20,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerCheck.h"
+#include "platform/data/PrefsDump.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateLoader.h"
@@ -97,6 +98,12 @@ int App::Run(int argc, const char* const* argv) {
         }
     }
 
+    if (o.dumpPrefs) {
+        std::printf("%s\n", DumpPrefs(o.prefsDir.empty() ? PrefsStore::DefaultDir()
+                                                         : std::filesystem::path(o.prefsDir))
+                                .c_str());
+        return 0;
+    }
     PrefsStore::Open(o.prefsDir);
 
     Host host;

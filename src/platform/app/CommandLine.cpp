@@ -99,6 +99,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
     app.add_flag("--vsync", options.vsync, "Wait for the display's vertical sync");
     app.add_option("--prefs-dir", options.prefsDir, "Folder for saved progress (default: the system's)");
+    app.add_flag("--dump-prefs", options.dumpPrefs,
+                 "Print the saved progress as JSON (key, type, value) and exit; changes nothing");
     app.add_option("--input", options.inputFile, "JSON file of scripted pointer events")
         ->check(CLI::ExistingFile);
     app.add_option("--screenshot", options.screenshot, "Write a PNG of a frame to this file");

@@ -24,6 +24,7 @@ struct AppOptions {
     bool fullscreen = false;
     bool vsync = false;
     std::string prefsDir;
+    bool dumpPrefs = false;
     std::string inputFile;
     std::string screenshot;
     std::optional<double> screenshotAt;

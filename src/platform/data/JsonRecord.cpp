@@ -32,6 +32,10 @@ bool Parse(const std::string& text, nlohmann::json& out, std::string* error) {
     } catch (const nlohmann::json::parse_error& e) {
         if (error) *error = ParseErrorLine(e);
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e400") is not a syntax error but still not readable.
+        if (error) *error = e.what();
+        return false;
     }
 }
 

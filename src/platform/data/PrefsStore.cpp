@@ -207,6 +207,26 @@ std::filesystem::path Prefs::BackupPath() const {
     return path;
 }
 
+Prefs::Snapshot Prefs::Peek(const std::filesystem::path& dir) {
+    Snapshot snapshot;
+    const std::filesystem::path main = dir / kFileName;
+    std::filesystem::path backup = main;
+    backup += kBackupSuffix;
+    for (const std::filesystem::path& path : {main, backup}) {
+        PrefsFileState state = LoadFile(path);
+        if (state.kind == PrefsFileState::Kind::Damaged) {
+            snapshot.problems.push_back(path.filename().string() + ": " + state.reason);
+        }
+        if (state.kind != PrefsFileState::Kind::Good) continue;
+        snapshot.usedFile = path;
+        for (const std::string& key : state.dropped)
+            snapshot.problems.push_back("ignored an unreadable value under \"" + key + "\"");
+        snapshot.values = std::move(state.values);
+        break;
+    }
+    return snapshot;
+}
+
 void Prefs::Open(const std::filesystem::path& dir) {
     if (!dir_.empty() && dirty_) Save();
     lock_.Release();

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/data/AtomicFile.h"
 #include "platform/data/FolderLock.h"
@@ -24,6 +25,17 @@
 /// One folder's saved values. PrefsStore holds the game's; tests make their own.
 class Prefs {
 public:
+    using Value = std::variant<int, std::int64_t, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    /// What a folder's saved data holds, as Open would load it.
+    struct Snapshot {
+        /// The file the values come from: the main file, else the backup; empty when neither is good.
+        std::filesystem::path usedFile;
+        /// Damaged files and unreadable values, one line each.
+        std::vector<std::string> problems;
+        Values values;
+    };
     static constexpr std::string_view kFileName = "prefs.json";
     static constexpr std::string_view kBackupSuffix = ".bak";
     /// Held by the game that saves into the folder; a second game on it plays without saving.
@@ -39,6 +51,9 @@ public:
     /// if needed), falling back to the backup when the file is damaged. A damaged file (main or backup)
     /// is moved aside. When another process holds the folder, values are read but nothing is written.
     void Open(const std::filesystem::path& dir);
+
+    /// Reads `dir`'s saved data without changing anything: no folder is made, nothing is moved aside.
+    static Snapshot Peek(const std::filesystem::path& dir);
 
     /// Absent keys, and keys holding another kind of value, read as the default.
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -77,9 +92,6 @@ public:
     void SetWriteFault(AtomicFile::WriteFault fault) { writeFault_ = std::move(fault); }
 
 private:
-    using Value = std::variant<int, std::int64_t, std::string>;
-    using Values = std::map<std::string, Value, std::less<>>;
-
     bool Put(std::string_view key, Value value);
     void Changed();
     void FailSave(std::string error);

@@ -1,0 +1,153 @@
+#include "progress/AppValueController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <spdlog/spdlog.h>
+
+#include "gameplay/GameManager.h"
+#include "platform/core/Scene.h"
+#include "platform/data/JsonRecord.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/sdk/IAnalytics.h"
+#include "platform/sdk/PlatformServices.h"
+#include "platform/sdk/SystemInfo.h"
+#include "progress/PreferenceKeys.h"
+
+REGISTER_COMPONENT(AppValueController, Field("LanguageSettingName", &AppValueController::LanguageSettingName),
+                   Field("FirstRunApp", &AppValueController::FirstRunApp),
+                   Field("ScreenWidthText", &AppValueController::ScreenWidthText),
+                   Field("ScreenHeightText", &AppValueController::ScreenHeightText),
+                   Field("ScreenWidth", &AppValueController::ScreenWidth),
+                   Field("ScreenHeight", &AppValueController::ScreenHeight),
+                   Field("MONEYName", &AppValueController::MONEYName),
+                   Field("MONEY", &AppValueController::MONEY),
+                   Field("GOLDName", &AppValueController::GOLDName), Field("GOLD", &AppValueController::GOLD),
+                   Field("KEY", &AppValueController::KEY),
+                   Field("COLLECTEDCIRCLEPARTS", &AppValueController::COLLECTEDCIRCLEPARTS),
+                   Field("MoneyRewardOnLevelEnd", &AppValueController::MoneyRewardOnLevelEnd),
+                   Field("StoreItemMoneyCost", &AppValueController::StoreItemMoneyCost),
+                   Field("FirstItemMoneyCost", &AppValueController::FirstItemMoneyCost),
+                   Field("AdsMoneyRewardOnLevelEndMultiplier",
+                         &AppValueController::AdsMoneyRewardOnLevelEndMultiplier),
+                   Field("RewardedCoin", &AppValueController::RewardedCoin),
+                   Field("HaveItemMoneyMultiplier", &AppValueController::HaveItemMoneyMultiplier),
+                   Field("QualityIndexText", &AppValueController::QualityIndexText),
+                   Field("SoundIndexText", &AppValueController::SoundIndexText),
+                   Field("MusicIndexText", &AppValueController::MusicIndexText),
+                   Field("PrivacyLink", &AppValueController::PrivacyLink),
+                   Field("InstagramLink", &AppValueController::InstagramLink),
+                   Field("TwitterLink", &AppValueController::TwitterLink),
+                   Field("playerData", &AppValueController::playerData),
+                   Field("PlayerDataText", &AppValueController::PlayerDataText),
+                   Field("LowMemoryWarning", &AppValueController::LowMemoryWarning));
+
+namespace {
+
+constexpr std::int64_t kLargestBalance = std::numeric_limits<int>::max();
+
+bool InRange(std::int64_t balance) {
+    return balance >= 0 && balance <= kLargestBalance;
+}
+
+}  // namespace
+
+void AppValueController::Awake() {
+    if (Instance && Instance != this) {
+        Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    DontDestroyOnLoad(gameObject());
+    LoadBalances();
+}
+
+void AppValueController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AppValueController::LoadBalances() {
+    if (!PrefsStore::HasKey(MONEYName)) PrefsStore::SetInt(MONEYName, MONEY);
+    if (!PrefsStore::HasKey(GOLDName)) PrefsStore::SetInt(GOLDName, GOLD);
+    MONEY = std::max(PrefsStore::GetInt(MONEYName), 0);
+    GOLD = std::max(PrefsStore::GetInt(GOLDName), 0);
+}
+
+void AppValueController::Start() {
+    if (Instance != this) return;
+    PlayerDataSave(true);
+    const GameManager* game = GameManager::Instance;
+    if (game) KEY = std::clamp(PrefsStore::GetInt(game->KeyPlayerPrefString), 0, GameManager::MaxKeyCount);
+    StoreItemMoneyCost = ComputeStoreItemMoneyCost();
+}
+
+int AppValueController::ComputeStoreItemMoneyCost() const {
+    const std::int64_t unlocked = std::max(PrefsStore::GetInt(PreferenceKeys::HaveItemsCount), 0);
+    const std::int64_t cost = FirstItemMoneyCost + unlocked * HaveItemMoneyMultiplier;
+    return static_cast<int>(std::clamp<std::int64_t>(cost, 0, kLargestBalance));
+}
+
+void AppValueController::PlayerDataGet() {
+    const std::string text = PrefsStore::GetString(PlayerDataText);
+    if (text.empty()) return;
+    PlayerData read;
+    std::string error;
+    if (!FromJson(text, read, &error)) {
+        KeepDamagedPlayerData(text, error);
+        return;
+    }
+    if (read.AvatarIndex.empty()) {
+        read.AvatarIndex = "0";
+        PrefsStore::SetString(PlayerDataText, ToJson(read));
+    }
+    playerData = read;
+}
+
+void AppValueController::KeepDamagedPlayerData(const std::string& text, const std::string& error) {
+    PrefsStore::SetString(PreferenceKeys::DamagedPlayerData, text);
+    spdlog::warn("saved player record is damaged ({}); kept it under \"{}\" and started a fresh one", error,
+                 PreferenceKeys::DamagedPlayerData);
+}
+
+void AppValueController::PlayerDataSave(bool update) {
+    if (update) PlayerDataGet();
+    const std::string& device = SystemInfo::deviceUniqueIdentifier;
+    playerData.DeviceID = device.empty() ? "unknown" : device;
+    PrefsStore::SetString(PlayerDataText, ToJson(playerData));
+}
+
+bool AppValueController::ChangeBalance(int& balance, const std::string& key, int fee) {
+    const std::int64_t held = static_cast<std::int64_t>(balance) + fee;
+    if (held < 0) return false;
+    const std::int64_t stored = static_cast<std::int64_t>(PrefsStore::GetInt(key)) + fee;
+    if (!InRange(held) || !InRange(stored)) {
+        spdlog::warn("refused {} {}: the balance would leave the range it can hold", fee, key);
+        return false;
+    }
+    balance = static_cast<int>(stored);
+    PrefsStore::SetInt(key, balance);
+    return true;
+}
+
+bool AppValueController::GameMoneyEconomy(int fee) {
+    if (!ChangeBalance(MONEY, MONEYName, fee)) return false;
+    PlatformServices::Analytics().AddResourceEvent(fee >= 1 ? ResourceFlow::Source : ResourceFlow::Sink,
+                                                   "Money", std::fabs(static_cast<float>(fee)), "Default",
+                                                   "Money");
+    return true;
+}
+
+bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee) {
+    MONEY = PrefsStore::GetInt(MONEYName);
+    return InRange(static_cast<std::int64_t>(MONEY) + fee);
+}
+
+bool AppValueController::GameGoldEconomy(int fee) {
+    return ChangeBalance(GOLD, GOLDName, fee);
+}
+
+bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee) {
+    GOLD = PrefsStore::GetInt(GOLDName);
+    return InRange(static_cast<std::int64_t>(GOLD) + fee);
+}
