@@ -219,8 +219,6 @@ Prefs::Snapshot Prefs::Peek(const std::filesystem::path& dir) {
         }
         if (state.kind != PrefsFileState::Kind::Good) continue;
         snapshot.usedFile = path;
-        for (const std::string& key : state.dropped)
-            snapshot.problems.push_back("ignored an unreadable value under \"" + key + "\"");
         snapshot.values = std::move(state.values);
         break;
     }

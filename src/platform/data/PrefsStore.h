@@ -32,7 +32,7 @@ public:
     struct Snapshot {
         /// The file the values come from: the main file, else the backup; empty when neither is good.
         std::filesystem::path usedFile;
-        /// Damaged files and unreadable values, one line each.
+        /// The damaged files, one line each.
         std::vector<std::string> problems;
         Values values;
     };
