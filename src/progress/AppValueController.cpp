@@ -1,19 +1,17 @@
 #include "progress/AppValueController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include <spdlog/spdlog.h>
 
 #include "gameplay/GameManager.h"
-#include "platform/core/Scene.h"
 #include "platform/data/JsonRecord.h"
 #include "platform/data/PrefsStore.h"
-#include "platform/sdk/IAnalytics.h"
-#include "platform/sdk/PlatformServices.h"
 #include "platform/sdk/SystemInfo.h"
 #include "progress/PreferenceKeys.h"
+#include "services/GameAnalyticsManager.h"
+#include "services/LongLivedInstance.h"
 
 REGISTER_COMPONENT(AppValueController, Field("LanguageSettingName", &AppValueController::LanguageSettingName),
                    Field("FirstRunApp", &AppValueController::FirstRunApp),
@@ -54,17 +52,11 @@ bool InRange(std::int64_t balance) {
 }  // namespace
 
 void AppValueController::Awake() {
-    if (Instance && Instance != this) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    DontDestroyOnLoad(gameObject());
-    LoadBalances();
+    if (ClaimInstance(this)) LoadBalances();
 }
 
 void AppValueController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this);
 }
 
 void AppValueController::LoadBalances() {
@@ -132,9 +124,10 @@ bool AppValueController::ChangeBalance(int& balance, const std::string& key, int
 
 bool AppValueController::GameMoneyEconomy(int fee) {
     if (!ChangeBalance(MONEY, MONEYName, fee)) return false;
-    PlatformServices::Analytics().AddResourceEvent(fee >= 1 ? ResourceFlow::Source : ResourceFlow::Sink,
-                                                   "Money", std::fabs(static_cast<float>(fee)), "Default",
-                                                   "Money");
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance) {
+        analytics->AnalyticBalanceVirtualEconomy(fee >= 1, EconomyCurrencies::Money, static_cast<float>(fee),
+                                                 EconomyItemType::Default, "Money");
+    }
     return true;
 }
 

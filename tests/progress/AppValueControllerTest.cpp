@@ -8,6 +8,7 @@
 #include "platform/sdk/PlatformServices.h"
 #include "platform/sdk/SystemInfo.h"
 #include "progress/PreferenceKeys.h"
+#include "services/GameAnalyticsManager.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ protected:
         GameFixture::SetUp();
         auto recorder = std::make_unique<LocalAnalytics>();
         analytics = recorder.get();
-        analytics->Initialize();
         PlatformServices::SetAnalytics(std::move(recorder));
+        MakeObject("GameAnalyticsManager", nullptr,
+                   [](GameObject& o) { o.AddComponent<GameAnalyticsManager>(); });
     }
     /// Stores `balance` as the saved coins and loads it, as a start would.
     void HoldCoins(int balance) {
