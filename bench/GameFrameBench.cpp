@@ -1,16 +1,14 @@
 // One whole game frame of the shipped scene as the app runs it but for drawing (input routed
 // through the UI, updates, physics, late updates) while the runner rides the first designed
 // level, from an empty ring and with a full ring of 59 parts. Goals: under 1 ms on one core,
-// and with the full ring no heap allocation per frame ("allocs_per_frame", counted by the
-// operator new below). From the empty ring the parts picked up on the way are new objects.
+// and with the full ring no heap allocation per frame ("allocs_per_frame", counted by HeapCounter.h). From
+// the empty ring the parts picked up on the way are new objects.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "HeapCounter.h"
 #include "gameplay/GameManager.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
@@ -21,65 +19,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UIEventSystem.h"
 #include "ring/CircleManager.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto alignment = static_cast<std::size_t>(align);
-    // aligned_alloc wants a size that is a multiple of the alignment.
-    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-    if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-// Every allocation of the program counts, the engine's and the libraries' alike.
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -106,7 +45,7 @@ void RunGameFrames(benchmark::State& state, int parts) {
         ring->CollectObjects(29);
     // Past the combo a full ring starts, so the ring stays as it is and the run goes on as usual.
     loop.Frames(240, FrameSeconds);
-    const long long allocationsBefore = allocations.load();
+    const long long allocationsBefore = heap_counter::Allocations();
     for (auto _ : state) {
         loop.Frame(FrameSeconds);
         if (GameManager::Instance->IsLevelSuccess || GameManager::Instance->IsGameOver) {
@@ -114,7 +53,7 @@ void RunGameFrames(benchmark::State& state, int parts) {
             break;
         }
     }
-    const long long frameAllocations = allocations.load() - allocationsBefore;
+    const long long frameAllocations = heap_counter::Allocations() - allocationsBefore;
     state.counters["allocs_per_frame"] =
         static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
     state.counters["parts"] = static_cast<double>(ring->LeftObjectsCount + ring->RightObjectsCount + 1);

@@ -1,7 +1,9 @@
 // The renderer's CPU cost for one frame: 400 mesh renderers across 12 materials and 3 meshes
 // (culling, sorting into batches, instance and uniform upload, draw submission) on a headless
 // GL context. The viewport is tiny and glFinish runs outside the timed region, so Mesa's
-// rasterisation is left out. Goals for BM_RenderFrame: under 1.5 ms and at most 40 draw calls.
+// rasterisation is left out. Goals for BM_RenderFrame: under 1.5 ms, at most 40 draw calls and
+// no heap allocation per frame (allocs_per_frame, counted by HeapCounter.h; the GL driver's own
+// malloc calls are not seen).
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HeapCounter.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
 #include "platform/core/Core.h"
@@ -78,12 +81,16 @@ void RenderFrame(benchmark::State& state, const std::vector<std::string>& meshes
         state.SkipWithError(world.error.c_str());
         return;
     }
+    const long long allocationsBefore = heap_counter::Allocations();
     for (auto _ : state) {
         Renderer::Render(world.scene);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
     }
+    const long long frameAllocations = heap_counter::Allocations() - allocationsBefore;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
     state.counters["renderers"] = Renderers;
     state.counters["visible"] = Renderer::visibleRenderers();
     state.counters["draw_calls"] = Renderer::drawCalls();
