@@ -129,6 +129,7 @@ int App::Run(int argc, const char* const* argv) {
     if (o.quality >= 0) Application::qualityLevel = o.quality;
     const bool offscreen = o.headless || o.noRender;
     AudioSystem::Open(offscreen);
+    AudioSystem::SetMuted(o.mute);
     ServicesOptions services;
     services.headless = offscreen;
     services.adScript = ParseAdScript(o.ads).value_or(AdScript::Finish);

@@ -98,6 +98,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_option("--screen", screen, "Screen size WxH the device reports");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
     app.add_flag("--vsync", options.vsync, "Wait for the display's vertical sync");
+    app.add_flag("--mute", options.mute, "Sound and music off for this run (the settings are kept)");
     app.add_option("--prefs-dir", options.prefsDir, "Folder for saved progress (default: the system's)");
     app.add_flag("--dump-prefs", options.dumpPrefs,
                  "Print the saved progress as JSON (key, type, value) and exit; changes nothing");

@@ -23,6 +23,8 @@ struct AppOptions {
     std::optional<Size2> screen;
     bool fullscreen = false;
     bool vsync = false;
+    /// Sound and music off for this run; the stored settings stay as they are.
+    bool mute = false;
     std::string prefsDir;
     bool dumpPrefs = false;
     std::string inputFile;

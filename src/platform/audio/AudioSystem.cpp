@@ -16,6 +16,7 @@ struct Output {
     bool silent = true;
     uint32_t nextVoice = 1;
     uint32_t musicVoice = 0;
+    bool muted = false;
     std::deque<AudioCall> calls;
 };
 
@@ -65,6 +66,7 @@ void AudioSystem::Close() {
     output.backend.reset();
     output.silent = true;
     output.musicVoice = 0;
+    output.muted = false;
 }
 
 bool AudioSystem::IsSilent() {
@@ -76,8 +78,9 @@ uint32_t AudioSystem::Play(const AudioClip& clip, float volume, bool loop, bool 
     if (music && output.musicVoice != 0) Stop(output.musicVoice);
     const uint32_t voice = output.nextVoice++;
     if (output.nextVoice == 0) output.nextVoice = 1;
-    Record({AudioCall::Kind::Play, voice, clip.name, volume, loop, music});
-    if (!Backend().Start(voice, clip, volume, loop, music)) return 0;
+    const float heard = output.muted ? 0.0f : volume;
+    Record({AudioCall::Kind::Play, voice, clip.name, heard, loop, music});
+    if (!Backend().Start(voice, clip, heard, loop, music)) return 0;
     if (music) output.musicVoice = voice;
     return voice;
 }
@@ -96,12 +99,21 @@ bool AudioSystem::IsPlaying(uint32_t voice) {
 
 void AudioSystem::SetVolume(uint32_t voice, float volume) {
     if (voice == 0) return;
-    Record({AudioCall::Kind::Volume, voice, "", volume, false, false});
-    Backend().SetVolume(voice, volume);
+    const float heard = State().muted ? 0.0f : volume;
+    Record({AudioCall::Kind::Volume, voice, "", heard, false, false});
+    Backend().SetVolume(voice, heard);
 }
 
 void AudioSystem::SetPaused(bool paused) {
     Backend().SetPaused(paused);
+}
+
+void AudioSystem::SetMuted(bool muted) {
+    State().muted = muted;
+}
+
+bool AudioSystem::IsMuted() {
+    return State().muted;
 }
 
 const std::deque<AudioCall>& AudioSystem::calls() {

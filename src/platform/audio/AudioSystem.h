@@ -32,7 +32,7 @@ public:
     /// Opens the sound device, or the silent backend when `silent`; a device that will not open is
     /// logged and replaced by the silent backend. True when sound really plays. Reopening closes first.
     static bool Open(bool silent);
-    /// Stops every voice and closes the device. Playing afterwards uses a fresh silent backend.
+    /// Stops every voice, closes the device and unmutes. Playing afterwards uses a fresh silent backend.
     static void Close();
     static bool IsSilent();
 
@@ -42,6 +42,10 @@ public:
     static bool IsPlaying(uint32_t voice);
     static void SetVolume(uint32_t voice, float volume);
     static void SetPaused(bool paused);
+    /// While muted every voice that starts or changes volume sounds at volume 0 (--mute sets it
+    /// before anything plays); the calls record the volume the device was given.
+    static void SetMuted(bool muted);
+    static bool IsMuted();
 
     /// The last kKeptCalls calls, oldest first.
     static const std::deque<AudioCall>& calls();

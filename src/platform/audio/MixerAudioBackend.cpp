@@ -57,6 +57,8 @@ bool MixerAudioBackend::Start(uint32_t voice, const AudioClip& clip, float volum
     }
     Mix_Volume(channel, MixerVolume(volume));
     channelVoice_[static_cast<size_t>(channel)] = voice;
+    spdlog::debug("audio: mixer channel {} plays \"{}\"{} at volume {}/{} (playing: {})", channel, clip.name,
+                  loop ? " looping" : "", Mix_Volume(channel, -1), MIX_MAX_VOLUME, Mix_Playing(channel) != 0);
     return true;
 }
 

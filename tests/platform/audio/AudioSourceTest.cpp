@@ -128,6 +128,23 @@ TEST_F(AudioSourceTest, VolumeAndMuteReachThePlayingClipWithinTheFrame) {
     EXPECT_FLOAT_EQ(AudioSystem::calls().back().volume, 1.0f);
 }
 
+TEST_F(AudioSourceTest, AMutedRunPlaysEverythingAtVolumeZeroAndReopeningUnmutes) {
+    AudioSystem::SetMuted(true);
+    AudioSource* music = MakeSource();
+    music->isMusic = true;
+    music->volume = 0.8f;
+    music->Play();
+    EXPECT_FLOAT_EQ(AudioSystem::calls().back().volume, 0.0f);
+    EXPECT_TRUE(music->isPlaying()) << "the game runs as with sound";
+    music->volume = 0.4f;
+    loop_.Frame(kFrame);
+    EXPECT_FLOAT_EQ(AudioSystem::calls().back().volume, 0.0f);
+    EXPECT_FLOAT_EQ(music->volume, 0.4f) << "the game's own volume is kept";
+
+    AudioSystem::Open(true);
+    EXPECT_FALSE(AudioSystem::IsMuted());
+}
+
 TEST_F(AudioSourceTest, ANewMusicClipReplacesThePlayingOneButEffectsMix) {
     AudioSource* first = MakeSource();
     AudioSource* second = MakeSource();
