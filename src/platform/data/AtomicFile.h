@@ -27,7 +27,8 @@ bool Write(const std::filesystem::path& path, std::string_view bytes, std::strin
 
 enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 
-/// Reads all of a regular file of at most `maxBytes`; `error` is set unless the status is Ok.
+/// Reads all of a regular file of at most `maxBytes`; `error` is set unless the status is Ok. Anything
+/// else (a FIFO, a device, a folder, or a link to one) is Failed without being read.
 ReadStatus Read(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                 std::string& error);
 

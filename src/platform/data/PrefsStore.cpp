@@ -199,6 +199,15 @@ PrefsFileState LoadFile(const std::filesystem::path& path) {
     return state;
 }
 
+std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) joined += separator;
+        joined += parts[i];
+    }
+    return joined;
+}
+
 }  // namespace
 
 std::filesystem::path Prefs::BackupPath() const {
@@ -241,22 +250,28 @@ void Prefs::Open(const std::filesystem::path& dir) {
         FailSave("no folder for saved data");
         return;
     }
+    ClaimFolder();
+    Load();
+}
 
+void Prefs::ClaimFolder() {
     std::error_code ignored;
     std::filesystem::create_directories(dir_, ignored);
     inUse_ = lock_.Acquire(dir_ / kLockFileName) == FolderLock::Result::InUse;
     if (inUse_) {
         // The other game saves here; this one only reads, or each would overwrite the other's progress.
         FailSave(dir_.string() + " is in use by another game; this one plays without saving");
-    } else {
-        // Left by a save that was cut short; the file it was replacing is still whole.
-        for (const std::filesystem::path& target : {FilePath(), BackupPath()}) {
-            std::filesystem::path temp = target;
-            temp += ".tmp";
-            std::filesystem::remove(temp, ignored);
-        }
+        return;
     }
+    // Left by a save that was cut short; the file it was replacing is still whole.
+    for (const std::filesystem::path& target : {FilePath(), BackupPath()}) {
+        std::filesystem::path temp = target;
+        temp += ".tmp";
+        std::filesystem::remove(temp, ignored);
+    }
+}
 
+void Prefs::Load() {
     // The backup is read even when the main file is good: a damaged one is kept aside rather than
     // overwritten by the next save without a word.
     const PrefsFileState main = LoadFile(FilePath());
@@ -289,17 +304,12 @@ void Prefs::Open(const std::filesystem::path& dir) {
     if (used) values_ = used->values;
     if (problems.empty()) return;
 
-    loadWarning_ = "saved data in " + dir_.string() + " was damaged (";
-    for (std::size_t i = 0; i < problems.size(); ++i)
-        loadWarning_ += (i ? "; " : "") + problems[i];
-    loadWarning_ += used == &main ? "), the main file is whole"
-                    : used        ? "), restored the backup"
-                                  : "), starting with no saved data";
-    if (!kept.empty()) {
-        loadWarning_ += "; damaged files kept as ";
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            loadWarning_ += (i ? ", " : "") + kept[i];
-    }
+    const char* outcome = used == &main ? "the main file is whole"
+                          : used        ? "restored the backup"
+                                        : "starting with no saved data";
+    loadWarning_ =
+        "saved data in " + dir_.string() + " was damaged (" + Joined(problems, "; ") + "), " + outcome;
+    if (!kept.empty()) loadWarning_ += "; damaged files kept as " + Joined(kept, ", ");
     spdlog::warn("{}", loadWarning_);
 }
 

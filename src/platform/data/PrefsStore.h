@@ -92,6 +92,11 @@ public:
     void SetWriteFault(AtomicFile::WriteFault fault) { writeFault_ = std::move(fault); }
 
 private:
+    /// Takes the folder's lock, or learns that another game holds it.
+    void ClaimFolder();
+    /// Reads the main file and the backup, keeps aside what is damaged and takes the values of the
+    /// first good one.
+    void Load();
     bool Put(std::string_view key, Value value);
     void Changed();
     void FailSave(std::string error);
