@@ -89,7 +89,7 @@ void CameraFollow::LateUpdate() {
     if (Complete) {
         Camera* camera = MainCamera();
         GameObject* target = game ? game->CameraTargetObject : nullptr;
-        if (!camera || !Alive(target)) return;
+        if (!camera || !target) return;
         const Vector3 current = camera->transform()->position();
         const Vector3 goal{current.x, current.y, target->transform()->position().z - TrackDistance};
         camera->transform()->SetPosition(glm::mix(current, goal, Mathf::Clamp01(Time::deltaTime)));

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class Camera;
 class Transform;
@@ -15,7 +16,7 @@ public:
     /// Distance the camera keeps behind the tracked part after the kick, metres.
     static constexpr float TrackDistance = 7.0f;
 
-    Transform* objectPlayer = nullptr;
+    Ref<Transform> objectPlayer;
     /// Rig position minus the followed object's position.
     Vector3 offset{0.0f};
     /// The main camera's world pose when the rig was created; the start phase's local targets.

@@ -37,7 +37,7 @@ void CharacterController::CharacterMovement() {
 void CharacterController::OnTriggerEnter(Collider* other) {
     GameManager* game = GameManager::Instance;
     GameObject* object = other->gameObject();
-    if (!game || !Alive(object)) return;
+    if (!game || !object->IsAlive()) return;
     if (object->CompareTag("Key")) {
         ++game->FakeKeyCount;
         if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Key);

@@ -77,7 +77,7 @@ Pose Lerp(const Pose& a, const Pose& b, float t) {
 }  // namespace
 
 Transform* CharacterPoser::JointTransform(Joint joint) const {
-    static constexpr Transform* CharacterPoser::*fields[JointCount] = {
+    static constexpr Ref<Transform> CharacterPoser::*fields[JointCount] = {
         &CharacterPoser::hips,          &CharacterPoser::spine,         &CharacterPoser::head,
         &CharacterPoser::upperArmLeft,  &CharacterPoser::lowerArmLeft,  &CharacterPoser::upperArmRight,
         &CharacterPoser::lowerArmRight, &CharacterPoser::upperLegLeft,  &CharacterPoser::lowerLegLeft,

@@ -51,17 +51,17 @@ public:
     };
 
     /// The limb pivots, paths inside the character template; a missing limb is left alone.
-    Transform* hips = nullptr;
-    Transform* spine = nullptr;
-    Transform* head = nullptr;
-    Transform* upperArmLeft = nullptr;
-    Transform* lowerArmLeft = nullptr;
-    Transform* upperArmRight = nullptr;
-    Transform* lowerArmRight = nullptr;
-    Transform* upperLegLeft = nullptr;
-    Transform* lowerLegLeft = nullptr;
-    Transform* upperLegRight = nullptr;
-    Transform* lowerLegRight = nullptr;
+    Ref<Transform> hips;
+    Ref<Transform> spine;
+    Ref<Transform> head;
+    Ref<Transform> upperArmLeft;
+    Ref<Transform> lowerArmLeft;
+    Ref<Transform> upperArmRight;
+    Ref<Transform> lowerArmRight;
+    Ref<Transform> upperLegLeft;
+    Ref<Transform> lowerLegLeft;
+    Ref<Transform> upperLegRight;
+    Ref<Transform> lowerLegRight;
     /// Seconds of animation time a change of base pose takes to cross-fade.
     float blendTime = 0.25f;
     /// Height of the riding bob, metres, and its rate in bobs per second.

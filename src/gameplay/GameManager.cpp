@@ -218,7 +218,7 @@ Sequence GameManager::GameOver() {
         }
         Destroy(character->gameObject());
     }
-    if (Alive(InstantiatedCarPrefab)) {
+    if (InstantiatedCarPrefab) {
         if (auto* body = InstantiatedCarPrefab->GetComponentInChildren<Rigidbody>(true))
             body->useGravity = true;
     }
@@ -228,7 +228,7 @@ Sequence GameManager::GameOver() {
 void GameManager::OpenCirclePartsRigidbodies() {
     CircleManager* ring = CircleManager::Instance;
     if (!ring) return;
-    if (GameObject* pivot = ring->CurrentPivotGameObject; Alive(pivot)) {
+    if (GameObject* pivot = ring->CurrentPivotGameObject) {
         if (auto* circle = pivot->GetComponent<Circle>()) circle->SetEnabled(false);
         if (auto* body = pivot->GetComponent<Rigidbody>()) body->useGravity = true;
     }
@@ -242,7 +242,7 @@ void GameManager::ReleasePart(GameObject* part, int minX, int maxX) {
     const int x = Random::Range(minX, maxX);
     const int y = Random::Range(0, 500);
     const int z = Random::Range(0, 100);
-    if (!Alive(part)) return;
+    if (!part) return;
     if (auto* circle = part->GetComponent<Circle>()) {
         circle->SetEnabled(false);
         circle->IsBreak = true;

@@ -60,7 +60,7 @@ public:
     Template* RagdollCharacterPrefab = nullptr;
     /// Height of the character above the character parent, metres.
     float CharacterSpawnPosY = 0.354839f;
-    GameObject* InstantiatedCharacter = nullptr;
+    Ref<GameObject> InstantiatedCharacter;
     Template* CarPrefab = nullptr;
     /// The car's position relative to the character parent.
     Vector3 CarPrefabSpawnPosition{0.0f, -2.787f, 0.771f};
@@ -68,15 +68,15 @@ public:
     bool IsLevelSuccess = false;
     bool IsLevelStart = false;
     /// Wind shown during a combo.
-    GameObject* WindEffect = nullptr;
+    Ref<GameObject> WindEffect;
     /// The current character's animation controller.
     Ref<Animator> anim;
     /// Parent of throw-away objects (effects, ragdoll, used coins); emptied at every level start.
-    Transform* TrashTransform = nullptr;
-    Transform* KickPosition = nullptr;
-    Transform* ConfettiParent = nullptr;
+    Ref<Transform> TrashTransform;
+    Ref<Transform> KickPosition;
+    Ref<Transform> ConfettiParent;
     /// The finish point the progress bar measures against.
-    Transform* LevelEndPoint = nullptr;
+    Ref<Transform> LevelEndPoint;
     std::vector<ColorSet> colorSets;
     /// Gradient steps per colour pair.
     int ForCount = 4;
@@ -84,7 +84,7 @@ public:
     Material* LerpedMaterial = nullptr;
     int xFactorCubeCount = 20;
     Template* prefab_xFactorCube = nullptr;
-    Transform* xFactorCubeSpawnStartPoint = nullptr;
+    Ref<Transform> xFactorCubeSpawnStartPoint;
     int CurrentColorIndex = 0;
     /// The reward-cube gradient, built once at start-up.
     std::vector<Color> LevelEndXFactorColors;
@@ -92,15 +92,15 @@ public:
     std::vector<float> RewardGroundNumbers;
     /// Height step of the part stack, from the selected skin.
     float YDistance = 0.3f;
-    Transform* CirclePartsStackPoint = nullptr;
+    Ref<Transform> CirclePartsStackPoint;
     /// Parent of the floating-text pool.
-    Transform* CharacterCanvas = nullptr;
+    Ref<Transform> CharacterCanvas;
     Template* CharacterCanvasTextPrefab = nullptr;
     /// Ring-part pickups and coins of this run.
     int CollectedCirclePartCount = 0;
     int CollectedCoinCount = 0;
     /// The object the camera tracks after the kick.
-    GameObject* CameraTargetObject = nullptr;
+    Ref<GameObject> CameraTargetObject;
     std::vector<CirclePartShop> circlePartShops;
     /// Keys held when the run started; a win adds only the keys picked up since.
     int RunStartKeyCount = 0;
@@ -128,6 +128,6 @@ public:
 private:
     void CheckDesignerData() const;
 
-    GameObject* InstantiatedCarPrefab = nullptr;
+    Ref<GameObject> InstantiatedCarPrefab;
     void ReleasePart(GameObject* part, int minX, int maxX);
 };

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class Material;
 class Template;
@@ -52,7 +53,7 @@ public:
     std::string LevelFolder;
     Material* SkyboxMaterial = nullptr;
     /// Parent of the scenery buildings; every child has a mesh renderer.
-    Transform* BuildsParent = nullptr;
+    Ref<Transform> BuildsParent;
     std::vector<ColorPalette> colorPalette;
     /// The player's level number, from 1.
     int CurrentLevelIndex = 1;
@@ -60,7 +61,7 @@ public:
     int FakeLevelIndex = 0;
     std::string CurrentLevelIndexString = "CurrentLevelIndex";
     /// Parent of the current layout.
-    Transform* LevelParent = nullptr;
+    Ref<Transform> LevelParent;
 
     void Awake() override;
     void Start() override;

@@ -3,6 +3,7 @@
 // material instance every frame (0 fully shown, 1 fully dissolved).
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class Material;
 class MeshRenderer;
@@ -12,7 +13,7 @@ public:
     /// Also feed the object's world position to the material, for a noise that moves with the part.
     bool updateGI = false;
     /// The part's renderer, cached before the first frame.
-    MeshRenderer* mRenderer = nullptr;
+    Ref<MeshRenderer> mRenderer;
     /// That renderer's own material instance, so each part has its own cutoff.
     Material* material = nullptr;
     /// The dissolve cutoff: 0 fully shown, 1 fully dissolved.

@@ -7,13 +7,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class TextMesh;
 
 class CharacterCanvasText : public Component {
 public:
     /// The label that shows the text; cached when the text is first enabled.
-    TextMesh* CanvasText = nullptr;
+    Ref<TextMesh> CanvasText;
     /// Radius of the random start offset around the default position, in metres.
     float CircleSize = 0.3f;
     /// Local height the text rises to, in metres.

@@ -115,8 +115,7 @@ void CircleManager::FillCharacterCanvasTextList() {
 
 void CircleManager::ShowFloatingText(const std::string& text, bool isCombo) {
     if (CurrentCanvasTextIndex < static_cast<int>(CharacterCanvasTextList.size())) {
-        GameObject* entry = CharacterCanvasTextList[CurrentCanvasTextIndex];
-        if (Alive(entry)) {
+        if (GameObject* entry = CharacterCanvasTextList[CurrentCanvasTextIndex]) {
             if (auto* floating = entry->GetComponent<CharacterCanvasText>()) floating->SetText(text, isCombo);
         }
     }
@@ -150,14 +149,14 @@ Sequence CircleManager::SetComboObject() {
         InstantiatedComboPrefab->transform()->SetEulerAngles(pivot + Vector3(0.0f, 0.0f, 180.0f));
         if (auto* cutout = InstantiatedComboPrefab->GetComponent<AnimateCutout>()) cutout->Value = 0.0f;
     }
-    CharacterController* runner = GetComponent<CharacterController>();
+    const Ref<CharacterController> runner = GetComponent<CharacterController>();
     if (runner) runner->MovementSpeed = ComboRunSpeed;
 
     co_await WaitSeconds(3.0f);
 
     if (game && !game->IsLevelSuccess && CameraFollow::Instance) CameraFollow::Instance->SetCameraPos(1);
     ComboActive = false;
-    if (runner && Alive(runner)) runner->MovementSpeed = DefaultRunSpeed;
+    if (runner) runner->MovementSpeed = DefaultRunSpeed;
     if (game && game->anim) game->anim->SetBool("Flying", false);
     if (game && game->WindEffect) game->WindEffect->SetActive(false);
     if (ComboCircleParticlePrefab) ComboCircleParticlePrefab->SetActive(false);

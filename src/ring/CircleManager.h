@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
 
 class GameObject;
@@ -42,32 +43,32 @@ public:
     /// Burst where an obstacle is smashed during a combo.
     Template* ComboParticlePrefab = nullptr;
     /// Effect switched on for the length of a combo.
-    GameObject* ComboCircleParticlePrefab = nullptr;
+    Ref<GameObject> ComboCircleParticlePrefab;
     /// The ring root; its world position is the run's progress position.
-    Transform* CircleParent = nullptr;
-    Transform* RightCircleParent = nullptr;
-    Transform* LeftCircleParent = nullptr;
+    Ref<Transform> CircleParent;
+    Ref<Transform> RightCircleParent;
+    Ref<Transform> LeftCircleParent;
     /// Parent of the pivot part (always its first child) and of the closing piece.
-    Transform* MainCircleParent = nullptr;
+    Ref<Transform> MainCircleParent;
     /// Parent of the character and its car.
-    Transform* CharacterParent = nullptr;
+    Ref<Transform> CharacterParent;
     /// The halves' parts in the order added, which is Index order.
-    std::vector<GameObject*> LeftObjects;
-    std::vector<GameObject*> RightObjects;
-    GameObject* CurrentPivotGameObject = nullptr;
+    std::vector<Ref<GameObject>> LeftObjects;
+    std::vector<Ref<GameObject>> RightObjects;
+    Ref<GameObject> CurrentPivotGameObject;
     int LeftObjectsCount = 0;
     int RightObjectsCount = 0;
     /// The floating-text pool.
-    std::vector<GameObject*> CharacterCanvasTextList;
+    std::vector<Ref<GameObject>> CharacterCanvasTextList;
     /// Pool entry used by the next floating text; cycles 0..13.
     int CurrentCanvasTextIndex = 0;
     /// The closing piece of a full ring, or null.
-    GameObject* InstantiatedComboPrefab = nullptr;
+    Ref<GameObject> InstantiatedComboPrefab;
     /// Turn in degrees of the last re-balancing.
     float CalculatedAngle = 0.0f;
     /// Parts hit by obstacles since the last break.
-    std::vector<GameObject*> LeftBreakObjects;
-    std::vector<GameObject*> RightBreakObjects;
+    std::vector<Ref<GameObject>> LeftBreakObjects;
+    std::vector<Ref<GameObject>> RightBreakObjects;
     int LeftBreakMinIndex = 0;
     int RightBreakMinIndex = 0;
     /// Target local Euler angles of CircleParent for the last re-balancing turn.

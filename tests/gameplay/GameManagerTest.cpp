@@ -91,7 +91,7 @@ TEST_F(GameManagerTest, FailScattersTheRingSwapsInTheRagdollAndDropsTheCar) {
     StartSequence(runner, game->GameOver());
     EXPECT_EQ(game->TrashTransform->childCount(), 1);
     EXPECT_EQ(Vec3::Distance(game->TrashTransform->GetChild(0)->position(), characterPos), 0.0f);
-    EXPECT_FALSE(Alive(character));
+    EXPECT_FALSE(character->IsAlive());
     EXPECT_TRUE(car->GetComponent<Rigidbody>()->useGravity);
     for (auto* list : {&ring->LeftObjects, &ring->RightObjects}) {
         for (GameObject* part : *list) {

@@ -75,7 +75,7 @@ TEST_F(LevelControllerTest, GenerateReplacesTheLayoutAtItsStartPoint) {
     GameObject* old = levels->LevelParent->GetChild(0)->gameObject();
     levels->CurrentLevelIndex = 2;
     levels->GenerateLevel();
-    EXPECT_FALSE(Alive(old));
+    EXPECT_FALSE(old->IsAlive());
     Frames(1);
     ASSERT_EQ(levels->LevelParent->childCount(), 1);
     EXPECT_EQ(levels->LevelParent->GetChild(0)->position(), Vector3(0.0f, 0.0f, 5.0f));

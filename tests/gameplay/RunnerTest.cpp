@@ -71,7 +71,7 @@ TEST_F(RunnerTest, KeyContactCountsOneKeyAndRemovesIt) {
     Collider* key = TaggedTrigger("Key", "Key");
     runner->OnTriggerEnter(key);
     EXPECT_EQ(game->FakeKeyCount, 1);
-    EXPECT_FALSE(Alive(key->gameObject()));
+    EXPECT_FALSE(key->gameObject()->IsAlive());
 }
 
 TEST_F(RunnerTest, FinishContactWinsTheRun) {

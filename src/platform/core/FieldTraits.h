@@ -314,31 +314,25 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
-/// Pointers to objects or components are paths inside the template ("" is its root);
-/// pointers to anything else are asset names. null leaves the field empty.
+/// Pointers are asset names (materials, meshes, templates, clips); null leaves the field empty.
 template <class T>
 struct FieldTraits<T*> {
+    static_assert(!field_detail::IsObjectLike<T>,
+                  "a field that refers to a scene object, component or transform is a Ref<T>: "
+                  "the object may be destroyed while the field lives");
     static void Read(const nlohmann::json& j, T*& v, FieldReader& r) {
         v = nullptr;
         if (j.is_null()) return;
         field_detail::Expect<T>(j.is_string(), "a name or null");
         const auto name = j.get<std::string>();
-        if constexpr (field_detail::IsObjectLike<T>) {
-            r.ReferObject(name, [&v](GameObject* object) { return (v = field_detail::ObjectAs<T>(object)); });
-        } else {
-            v = static_cast<T*>(r.FindAsset(std::type_index(typeid(T)), name));
-            if (!v) throw FieldError("unknown asset \"" + name + "\"");
-        }
+        v = static_cast<T*>(r.FindAsset(std::type_index(typeid(T)), name));
+        if (!v) throw FieldError("unknown asset \"" + name + "\"");
     }
-    static void Copy(T*& dst, T* const& src, const CloneMap& m) {
-        if constexpr (field_detail::IsObjectLike<T>) {
-            dst = m.Remap(src);
-        } else {
-            dst = src;
-        }
-    }
+    static void Copy(T*& dst, T* const& src, const CloneMap&) { dst = src; }
 };
 
+/// References to objects, components or transforms are paths inside the template ("" is its
+/// root); a clone's references into its own tree point into the clone.
 template <class T>
 struct FieldTraits<Ref<T>> {
     static void Read(const nlohmann::json& j, Ref<T>& v, FieldReader& r) {

@@ -21,9 +21,3 @@ protected:
 private:
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
-
-/// True when `object` is set and not destroyed, the way game code tests a reference.
-template <class T>
-bool Alive(const T* object) {
-    return object != nullptr && object->IsAlive();
-}

@@ -1,8 +1,14 @@
 #pragma once
-// A checked handle to an object or component that may be destroyed while the
-// handle lives (a cached HUD, a tracked part). It reads as null from the moment
-// its target is marked for destruction.
+// A checked handle to an object, a component or a transform that may be destroyed
+// while the handle lives (a cached HUD, a tracked part, the ring's lists). It reads
+// as null from the moment its target is marked for destruction, and it never touches
+// the target to find that out, so it stays safe after the target's memory is freed.
+//
+// It converts to a plain pointer (null once the target is destroyed), so game code
+// uses it like one: `if (ring->CurrentPivotGameObject)`, `for (GameObject* part : LeftObjects)`.
+// Keep the plain pointer it gives only within the current frame.
 
+#include <cstddef>
 #include <memory>
 
 /// Shared by an object and the handles to it; cleared when the object is marked destroyed.
@@ -25,16 +31,15 @@ public:
         token_ = target ? target->LifeTokenOf() : std::weak_ptr<LifeToken>();
     }
 
+    /// The target, or null when there is none or it has been destroyed.
     T* Get() const {
         if (!target_) return nullptr;
         auto token = token_.lock();
         return token && token->alive ? target_ : nullptr;
     }
+    operator T*() const { return Get(); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
-    bool operator==(const Ref& other) const { return Get() == other.Get(); }
-    bool operator==(const T* other) const { return Get() == other; }
 
 private:
     template <class U>

@@ -17,6 +17,10 @@ Vector3 NonZero(Vector3 s) {
 
 }  // namespace
 
+std::weak_ptr<LifeToken> Transform::LifeTokenOf() const {
+    return gameObject_->LifeTokenOf();
+}
+
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;

@@ -3,10 +3,12 @@
 // parent/child hierarchy. The world matrix is cached and recomputed lazily after
 // any change to this transform or one of its ancestors.
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class GameObject;
 
@@ -17,6 +19,8 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject* gameObject() const { return gameObject_; }
+    /// Its object's life, so that a Ref<Transform> clears with the object.
+    std::weak_ptr<LifeToken> LifeTokenOf() const;
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p);

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class Image;
 class Text;
@@ -24,10 +25,10 @@ private:
     void ShowVideo();
     void ShowBanner();
 
-    GameObject* video_ = nullptr;
-    Text* caption_ = nullptr;
-    Image* progress_ = nullptr;
-    RectTransform* closeButton_ = nullptr;
-    GameObject* banner_ = nullptr;
-    RectTransform* bannerRect_ = nullptr;
+    Ref<GameObject> video_;
+    Ref<Text> caption_;
+    Ref<Image> progress_;
+    Ref<RectTransform> closeButton_;
+    Ref<GameObject> banner_;
+    Ref<RectTransform> bannerRect_;
 };

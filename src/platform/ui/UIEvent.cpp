@@ -22,7 +22,7 @@ Component* FirstOfType(const GameObject& object, const ComponentType& type) {
 }  // namespace
 
 void UIHandler::Invoke() const {
-    if (target && target->IsAlive() && method) method->invoke(*target);
+    if (Component* component = target.Get(); component && method) method->invoke(*component);
 }
 
 void FieldTraits<UIHandler>::Read(const nlohmann::json& j, UIHandler& v, FieldReader& r) {

@@ -14,6 +14,7 @@
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Ref.h"
 
 class Component;
 
@@ -21,7 +22,7 @@ using ListenerId = uint64_t;
 
 /// One handler bound in a template: an operation of a component in the same tree.
 struct UIHandler {
-    Component* target = nullptr;
+    Ref<Component> target;
     const FieldInfo* method = nullptr;
 
     /// Calls the operation unless its component has been destroyed.
@@ -67,7 +68,7 @@ template <>
 struct FieldTraits<UIHandler> {
     static void Read(const nlohmann::json& j, UIHandler& v, FieldReader& r);
     static void Copy(UIHandler& dst, const UIHandler& src, const CloneMap& m) {
-        dst.target = m.Remap(src.target);
+        dst.target = m.Remap(src.target.Get());
         dst.method = src.method;
     }
 };

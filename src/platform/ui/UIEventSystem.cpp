@@ -49,14 +49,13 @@ void Press(const Scene& scene, Vector2 position) {
 }
 
 void Release(const Scene& scene, Vector2 position) {
-    Component* owner = PressOwner().Get();
+    const Ref<Component> owner = PressOwner();
     PressOwner().Reset();
     auto* handler = AsHandler(owner);
     if (!handler) return;
     handler->OnPointerUp(position);
-    // The release's own handler must be the one that took the press: a click.
-    if (Alive(owner) && HandlerFor(UIEventSystem::Raycast(scene, position)) == owner)
-        handler->OnPointerClick();
+    // The release's own handler must be the one that took the press (and still live): a click.
+    if (owner && HandlerFor(UIEventSystem::Raycast(scene, position)) == owner) handler->OnPointerClick();
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 class CloneLinker : public Component {
 public:
     int count = 0;
-    GameObject* target = nullptr;
-    Transform* anchor = nullptr;
+    Ref<GameObject> target;
+    Ref<Transform> anchor;
 };
 REGISTER_COMPONENT(CloneLinker, Field("count", &CloneLinker::count), Field("target", &CloneLinker::target),
                    Field("anchor", &CloneLinker::anchor));
@@ -175,7 +175,7 @@ TEST_F(Hierarchy, DontDestroyOnLoadKeepsTheWholeTreeThroughAnUnload) {
 
     EXPECT_TRUE(levelLife.expired());
     EXPECT_EQ(RootNames(scene), std::vector<std::string>{"Keeper"});
-    EXPECT_TRUE(Alive(keeper));
+    EXPECT_TRUE(keeper->IsAlive());
     EXPECT_EQ(scene.Find("Keeper/Inner"), inner);
 }
 

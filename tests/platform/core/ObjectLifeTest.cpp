@@ -177,7 +177,7 @@ TEST_F(ObjectLife, DestroyedObjectLastsTheFrameButLookupsSkipIt) {
         EXPECT_EQ(doomed->GetComponent<LifeProbe>(), nullptr);
         EXPECT_FALSE(ref);
         EXPECT_FALSE(probeRef);
-        EXPECT_FALSE(Alive(doomed));
+        EXPECT_FALSE(doomed->IsAlive());
         EXPECT_EQ(TakeLifeLog(), Lines{});
     };
     auto* hook = scene.CreateGameObject("Killer")->AddComponent<Hook>();

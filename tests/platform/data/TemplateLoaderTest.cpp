@@ -31,9 +31,9 @@ class LoaderTestMover : public Component {
 public:
     float speed = 1.0f;
     LoaderTestMode mode = LoaderTestMode::Walk;
-    GameObject* target = nullptr;
-    Transform* anchor = nullptr;
-    LoaderTestBox* box = nullptr;
+    Ref<GameObject> target;
+    Ref<Transform> anchor;
+    Ref<LoaderTestBox> box;
     Template* spawns = nullptr;
 
     /// Each awakened mover's object name, marked when its target already lives in the scene.
