@@ -53,7 +53,7 @@ TEST_F(RingObjectLifeTest, PartsClosingPieceAndCameraTargetDestroyedMidRun) {
     Frames(200);
     EXPECT_FALSE(ring->ComboActive);
     ring->ShowFloatingText("+2", false);
-    runner->StartSequence(game->GameOver());
+    StartSequence(runner, game->GameOver());
     EXPECT_TRUE(game->IsGameOver);
     EXPECT_TRUE(ring->RightObjects.back()->GetComponent<Rigidbody>()->useGravity);
     Frames(10);
@@ -85,7 +85,7 @@ TEST_F(RingObjectLifeTest, LevelStartDestroysWhatTheRingAndTheCameraStillName) {
     ring->CollectObjects(2);
     EXPECT_EQ(ring->RightObjects.size(), 2u);
     Frames(30);
-    runner->StartSequence(game->GameOver());
+    StartSequence(runner, game->GameOver());
     Frames(10);
     EXPECT_TRUE(game->IsGameOver);
 }
@@ -99,7 +99,7 @@ TEST_F(RingObjectLifeTest, PivotDestroyedBeforeAPickupAndAFail) {
     EXPECT_FALSE(ring->CurrentPivotGameObject);
     ring->CollectObjects(1);
     EXPECT_EQ(ring->RightObjects.size(), 2u);
-    runner->StartSequence(game->GameOver());
+    StartSequence(runner, game->GameOver());
     Frames(5);
     EXPECT_TRUE(game->IsGameOver);
 }
