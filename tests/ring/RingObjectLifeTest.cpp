@@ -3,6 +3,7 @@
 // field that kept a plain pointer to one of them would read freed memory here.
 
 #include "gameplay/GameFixture.h"
+#include "platform/sequence/SequenceRunner.h"
 
 namespace {
 
