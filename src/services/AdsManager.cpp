@@ -5,9 +5,9 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "platform/core/FieldTraits.h"
-#include "platform/data/PrefsStore.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/sequence/SequenceRunner.h"
+#include "progress/AppValueController.h"
 #include "services/GameAnalyticsManager.h"
 #include "services/LongLivedInstance.h"
 
@@ -113,10 +113,8 @@ void AdsManager::GrantStoreReward() {
 }
 
 void AdsManager::RefillKeys() {
-    GameManager* game = GameManager::Instance;
-    if (!game) return;
-    PrefsStore::SetInt(game->KeyPlayerPrefString, 0);
-    game->SetKey(3);
+    if (AppValueController::Instance) AppValueController::Instance->KEY = 0;
+    if (GameManager::Instance) GameManager::Instance->SetKey(3);
     // An open chest screen then refreshes its keys (UIUpdate).
 }
 

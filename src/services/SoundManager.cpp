@@ -43,7 +43,9 @@ void CollectNamed(GameObject* object, std::vector<GameObject*>& found) {
 }  // namespace
 
 void SoundManager::Awake() {
-    ClaimInstance(this);
+    if (!ClaimInstance(this)) return;
+    // A first run switches the effects on, as the first-run set-up of the preference store does.
+    if (!PrefsStore::HasKey(SoundIndexText)) PrefsStore::SetString(SoundIndexText, "1");
 }
 
 void SoundManager::Start() {

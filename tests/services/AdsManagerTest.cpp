@@ -26,7 +26,15 @@ protected:
     /// Enough frames for a shown video to run out and its outcome to arrive.
     void WatchVideo() { Frames(30); }
 
-    int StoredKeys() const { return PrefsStore::GetInt("Key"); }
+    /// The profile's keys, which must agree with the stored count.
+    int Keys() const {
+        EXPECT_EQ(PrefsStore::GetInt("Key"), profile->KEY);
+        return profile->KEY;
+    }
+    void SetKeys(int keys) {
+        profile->KEY = keys;
+        PrefsStore::SetInt("Key", keys);
+    }
 };
 
 struct RewardCase {
@@ -52,8 +60,9 @@ TEST_F(AdsManagerTest, OnlyAFinishedVideoGrantsItsRewardAndEveryRequestIsReporte
         for (const auto& [script, action] : outcomes) {
             SCOPED_TRACE(std::string(reward.reward) + " / " + action + " / " + std::to_string(int(script)));
             AdsManager* manager = ManagerWith(script);
-            PrefsStore::SetInt("Key", 1);
+            SetKeys(1);
             const int level = levels->CurrentLevelIndex;
+            const int money = profile->MONEY;
             const size_t adEventsBefore = Events("ads").size();
             const bool finished = script == AdScript::Finish;
 
@@ -61,7 +70,8 @@ TEST_F(AdsManagerTest, OnlyAFinishedVideoGrantsItsRewardAndEveryRequestIsReporte
             WatchVideo();
 
             EXPECT_EQ(levels->CurrentLevelIndex, level + (finished ? reward.levelsSkipped : 0));
-            EXPECT_EQ(StoredKeys(), finished && reward.refillsKeys ? 3 : 1);
+            EXPECT_EQ(Keys(), finished && reward.refillsKeys ? 3 : 1);
+            EXPECT_EQ(profile->MONEY, money) << "no screen is open to pay coins";
             const auto adEvents = Events("ads");
             ASSERT_EQ(adEvents.size(), adEventsBefore + 1);
             EXPECT_EQ(adEvents.back()["action"], action);
@@ -82,7 +92,7 @@ TEST_F(AdsManagerTest, ALaterRequestReplacesAnUnansweredOneAndIsTheOneRewarded) 
     UseAds(AdScript::Finish);
     AdsManager* manager = Clone<AdsManager>("AdsManager");
     Frames(1);
-    PrefsStore::SetInt("Key", 1);
+    SetKeys(1);
     const int level = levels->CurrentLevelIndex;
     manager->ShowAdReward(manager->reward3xKey);
     ASSERT_EQ(Events("ads").size(), 1u) << "not ready yet: a failed show";
@@ -92,7 +102,7 @@ TEST_F(AdsManagerTest, ALaterRequestReplacesAnUnansweredOneAndIsTheOneRewarded) 
     WatchVideo();
 
     EXPECT_EQ(levels->CurrentLevelIndex, level + 1);
-    EXPECT_EQ(StoredKeys(), 1) << "the replaced key reward is not granted";
+    EXPECT_EQ(Keys(), 1) << "the replaced key reward is not granted";
     EXPECT_EQ(Events("ads").back()["placement"], "levelFailedGet2x");
     EXPECT_EQ(Events("ads").back()["action"], "Show");
 }

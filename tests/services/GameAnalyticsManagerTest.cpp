@@ -59,6 +59,23 @@ TEST_F(GameAnalyticsManagerTest, ReportsCarryTheGamesNamesAndNumbers) {
     EXPECT_FALSE(adEvents[1].contains("durationMs")) << "only a rewarded ad carries its duration";
 }
 
+TEST_F(GameAnalyticsManagerTest, A4500CoinPaymentIsOneSinkOfMoney) {
+    Clone<GameAnalyticsManager>("GameAnalyticsManager");
+    StartGame();
+    profile->GameMoneyEconomy(4500);
+    ASSERT_TRUE(profile->GameMoneyEconomy(-4500));
+
+    const auto resources = Events("resource");
+    ASSERT_EQ(resources.size(), 2u);
+    const nlohmann::json& paid = resources[1];
+    EXPECT_EQ(paid["flow"], "Sink");
+    EXPECT_EQ(paid["currency"], "Money");
+    EXPECT_EQ(paid["amount"], 4500.0);
+    EXPECT_EQ(paid["itemType"], "Default");
+    EXPECT_EQ(paid["itemId"], "Money");
+    EXPECT_EQ(resources[0]["flow"], "Source");
+}
+
 TEST_F(GameAnalyticsManagerTest, ThePendingVideosTimerHoldsWhileTheAppIsInTheBackground) {
     GameAnalyticsManager* manager = Clone<GameAnalyticsManager>("GameAnalyticsManager");
     AdsManager* adsManager = Clone<AdsManager>("AdsManager");

@@ -83,6 +83,17 @@ TEST_F(SoundManagerTest, TheShippedTemplateGivesEverySoundItsOwnGeneratedClip) {
     EXPECT_TRUE(recipes.contains(sound->MusicResourceName + "/" + sound->musicLists.at(0).audioClipName));
 }
 
+TEST_F(SoundManagerTest, AFirstRunSwitchesTheEffectsOnAndALaterRunKeepsThePlayersChoice) {
+    MakeManager({});
+    EXPECT_EQ(PrefsStore::GetString("SoundIndex"), "1");
+    Frames(1);
+    Destroy(SoundManager::Instance->gameObject());
+    Frames(1);
+    PrefsStore::SetString("SoundIndex", "0");
+    MakeManager({});
+    EXPECT_EQ(PrefsStore::GetString("SoundIndex"), "0");
+}
+
 TEST_F(SoundManagerTest, MusicFollowsItsSwitchAndAMissingSwitchMeansOn) {
     for (const char* stored : {"", "1", "0"}) {
         SCOPED_TRACE(stored);
