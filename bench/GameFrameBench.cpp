@@ -27,6 +27,8 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 /// Plays the first level with `parts` parts collected, then measures frames of the ongoing run.
 void RunGameFrames(benchmark::State& state, int parts) {
     const auto prefs = std::filesystem::temp_directory_path() / "ringroll-bench-prefs";
+    // The last run's unsaved progress goes to its folder before that folder is cleared.
+    PrefsStore::FlushNow();
     std::filesystem::remove_all(prefs);
     PrefsStore::Open(prefs);
     Renderer::InstallAssetLoaders();
