@@ -61,28 +61,31 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::CheckDesignerData() const {
-    DesignerCheck::Require(
-        !colorSets.empty() && ForCount >= 1,
-        "GameManager: the reward-cube gradient is empty (colorSets needs an entry, ForCount >= 1)");
-    DesignerCheck::Require(!circlePartShops.empty(), "GameManager: circlePartShops lists no ring skin");
+    DesignerCheck::Require(!colorSets.empty(), *this, "/colorSets",
+                           "the reward-cube gradient needs an entry");
+    DesignerCheck::Require(ForCount >= 1, *this, "/ForCount", "must be at least 1");
+    DesignerCheck::Require(!circlePartShops.empty(), *this, "/circlePartShops", "lists no ring skin");
     for (size_t i = 0; i < circlePartShops.size(); ++i) {
         const CirclePartShop& skin = circlePartShops[i];
-        DesignerCheck::Require(skin.Part && skin.ComboPart && skin.FakePart,
-                               "GameManager: /circlePartShops/" + std::to_string(i) + " (\"" + skin.PartName +
-                                   "\") needs its Part, ComboPart and FakePart templates");
+        DesignerCheck::Require(skin.Part && skin.ComboPart && skin.FakePart, *this,
+                               "/circlePartShops/" + std::to_string(i),
+                               "\"" + skin.PartName + "\" needs its Part, ComboPart and FakePart templates");
     }
-    DesignerCheck::Require(
-        CharacterPrefab && RagdollCharacterPrefab && CarPrefab && CharacterCanvasTextPrefab,
-        "GameManager: CharacterPrefab, RagdollCharacterPrefab, CarPrefab and "
-        "CharacterCanvasTextPrefab are required");
-    DesignerCheck::Require(TrashTransform && CharacterCanvas,
-                           "GameManager: TrashTransform and CharacterCanvas are required");
+    const std::pair<bool, const char*> required[] = {
+        {CharacterPrefab != nullptr, "/CharacterPrefab"},
+        {RagdollCharacterPrefab != nullptr, "/RagdollCharacterPrefab"},
+        {CarPrefab != nullptr, "/CarPrefab"},
+        {CharacterCanvasTextPrefab != nullptr, "/CharacterCanvasTextPrefab"},
+        {TrashTransform != nullptr, "/TrashTransform"},
+        {CharacterCanvas != nullptr, "/CharacterCanvas"}};
+    for (const auto& [set, field] : required)
+        DesignerCheck::Require(set, *this, field, "is required");
 }
 
 void GameManager::Start() {
     Application::targetFrameRate = 300;
     GameObject* stackPoint = Scene::Current()->Find("CirclePartsStackPoint");
-    DesignerCheck::Require(stackPoint != nullptr, "scene: the object \"CirclePartsStackPoint\" is missing");
+    if (!stackPoint) DesignerCheck::FailMissingObject(*this, "CirclePartsStackPoint");
     CirclePartsStackPoint = stackPoint ? stackPoint->transform() : nullptr;
     GenerateColorGradient();
     CurrentCirclePartName = PrefsStore::HasKey("CurrentCirclePartName")

@@ -2,20 +2,132 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/DesignerCheck.h"
 #include "platform/data/Template.h"
 
-ENUM_NAMES(LevelBuilder::Kind, {LevelBuilder::Kind::Road, "road"}, {LevelBuilder::Kind::Parts, "parts"},
-           {LevelBuilder::Kind::Key, "key"}, {LevelBuilder::Kind::Finish, "finish"});
+namespace {
 
-DESIGNER_STRUCT(LevelBuilder::Placement, Field("kind", &LevelBuilder::Placement::kind),
-                Field("z", &LevelBuilder::Placement::z), Field("x", &LevelBuilder::Placement::x),
+/// Metres of slack when stretches meet, so 0.1 + 0.2 style sums still join.
+constexpr float Join = 0.01f;
+
+}  // namespace
+
+/// What the checks of one layout share while they run.
+struct LevelBuilder::LayoutCheck {
+    const LevelBuilder& builder;
+    std::vector<Stretch> road;
+    float finish = 0.0f;
+    int finishes = 0;
+    std::vector<std::string> problems;
+
+    void Fail(const std::string& path, const std::string& message) {
+        problems.push_back(DesignerCheck::Where(builder, path) + ": " + message);
+    }
+    bool OnRoad(float z) const {
+        return std::any_of(road.begin(), road.end(),
+                           [z](const Stretch& s) { return z >= s.from - Join && z <= s.to + Join; });
+    }
+};
+
+/// One kind of placement: how a level file names it, what it clones, what it must hold, how many
+/// objects it builds and how.
+struct LevelBuilder::KindRule {
+    Kind kind;
+    const char* name;
+    /// The builder's template field it clones, and that field's name.
+    Template* LevelBuilder::*clones;
+    const char* templateField;
+    /// The problems of one entry of this kind at JSON path `at` ("/placements/3").
+    void (*check)(const LevelBuilder&, const Placement&, const std::string& at, LayoutCheck&);
+    /// Objects one entry builds; only asked of entries that passed their check.
+    int (*objects)(const Placement&);
+    void (*build)(LevelBuilder&, const Placement&);
+};
+
+const std::vector<LevelBuilder::KindRule>& LevelBuilder::Kinds() {
+    static const std::vector<KindRule> kinds{
+        {Kind::Road, "road", &LevelBuilder::roadPiece, "roadPiece",
+         [](const LevelBuilder&, const Placement& p, const std::string& at, LayoutCheck& check) {
+             constexpr float longest = Bounds::LevelLength + Bounds::RoadBeforeStart;
+             if (p.length <= 0.0f || p.length > longest)
+                 check.Fail(at + "/length",
+                            fmt::format("{:g} is not between 0 and {:g} m", p.length, longest));
+             if (std::abs(p.x) > Join) check.Fail(at + "/x", "a road stretch runs on the centre line (x 0)");
+         },
+         [](const Placement&) { return 1; },
+         [](LevelBuilder& b, const Placement& p) {
+             if (GameObject* road = b.Place(b.roadPiece, p.x, p.z))
+                 road->transform()->SetLocalScale({1.0f, 1.0f, p.length});
+         }},
+        {Kind::Parts, "parts", &LevelBuilder::partPickup, "partPickup",
+         [](const LevelBuilder& b, const Placement& p, const std::string& at, LayoutCheck& check) {
+             if (p.amount < 1 || p.amount > Bounds::RowAmount) {
+                 check.Fail(at + "/amount",
+                            fmt::format("{} is not between 1 and {} pickups", p.amount, Bounds::RowAmount));
+                 return;
+             }
+             if (p.amount > 1 && (p.spacing <= 0.0f || p.spacing > Bounds::RowSpacing)) {
+                 check.Fail(at + "/spacing",
+                            fmt::format("{:g} is not between 0 and {:g} m", p.spacing, Bounds::RowSpacing));
+                 return;
+             }
+             b.CheckPickup(p, p.amount, at, check);
+         },
+         [](const Placement& p) { return p.amount; },
+         [](LevelBuilder& b, const Placement& p) {
+             for (int i = 0; i < p.amount; ++i)
+                 b.Place(b.partPickup, p.x, p.z + p.spacing * static_cast<float>(i));
+         }},
+        {Kind::Key, "key", &LevelBuilder::keyPickup, "keyPickup",
+         [](const LevelBuilder& b, const Placement& p, const std::string& at, LayoutCheck& check) {
+             b.CheckPickup(p, 1, at, check);
+         },
+         [](const Placement&) { return 1; },
+         [](LevelBuilder& b, const Placement& p) { b.Place(b.keyPickup, p.x, p.z); }},
+        {Kind::Finish, "finish", &LevelBuilder::finishLine, "finishLine",
+         [](const LevelBuilder&, const Placement& p, const std::string& at, LayoutCheck& check) {
+             if (++check.finishes > 1) check.Fail(at, "a level has one finish");
+             if (p.z <= 0.0f) check.Fail(at + "/z", fmt::format("{:g} is not past the start line", p.z));
+             if (!check.OnRoad(p.z)) check.Fail(at + "/z", fmt::format("{:g} is off the road", p.z));
+         },
+         [](const Placement&) { return 1; },
+         [](LevelBuilder& b, const Placement& p) { b.Place(b.finishLine, p.x, p.z); }},
+    };
+    return kinds;
+}
+
+const LevelBuilder::KindRule& LevelBuilder::RuleFor(Kind kind) {
+    const auto& kinds = Kinds();
+    return *std::find_if(kinds.begin(), kinds.end(),
+                         [kind](const KindRule& rule) { return rule.kind == kind; });
+}
+
+const std::vector<std::pair<LevelBuilder::Kind, std::string_view>>& LevelBuilder::KindNames() {
+    static const auto names = [] {
+        std::vector<std::pair<Kind, std::string_view>> out;
+        for (const KindRule& rule : Kinds())
+            out.emplace_back(rule.kind, rule.name);
+        return out;
+    }();
+    return names;
+}
+
+template <>
+struct EnumNames<LevelBuilder::Kind> {
+    static const std::vector<std::pair<LevelBuilder::Kind, std::string_view>>& Get() {
+        return LevelBuilder::KindNames();
+    }
+};
+
+DESIGNER_STRUCT(LevelBuilder::Placement, Required(Field("kind", &LevelBuilder::Placement::kind)),
+                Required(Field("z", &LevelBuilder::Placement::z)), Field("x", &LevelBuilder::Placement::x),
                 Field("amount", &LevelBuilder::Placement::amount),
                 Field("spacing", &LevelBuilder::Placement::spacing),
                 Field("length", &LevelBuilder::Placement::length));
@@ -29,32 +141,22 @@ REGISTER_COMPONENT(
     Field("floatRate", &LevelBuilder::floatRate), Field("levelName", &LevelBuilder::levelName),
     Field("placements", &LevelBuilder::placements));
 
-namespace {
-
-/// Metres of slack when stretches meet, so 0.1 + 0.2 style sums still join.
-constexpr float Join = 0.01f;
-
-}  // namespace
-
-const char* LevelBuilder::KindName(Kind kind) {
-    for (const auto& [value, name] : EnumNames<Kind>::Get()) {
-        if (value == kind) return name.data();
-    }
-    return "?";
-}
-
 void LevelBuilder::Awake() {
-    for (const std::string& problem : Problems())
-        spdlog::error("{}", problem);
+    const std::vector<std::string> problems = Problems();
+    if (!problems.empty()) {
+        // Refused: a half-sound layout would give a level that cannot end or cannot be lost.
+        for (const std::string& problem : problems)
+            DesignerCheck::Fail(problem);
+        return;
+    }
     for (const Placement& p : placements)
-        Build(p);
+        RuleFor(p.kind).build(*this, p);
 }
 
 void LevelBuilder::Start() {
     GameObject* levelEnd = Scene::Current()->Find(levelEndName);
     if (!levelEnd) {
-        spdlog::error("{}: LevelBuilder: no scene object \"{}\" to move onto the finish line",
-                      gameObject()->name, levelEndName);
+        DesignerCheck::FailMissingObject(*this, levelEndName);
         return;
     }
     levelEnd->transform()->SetPositionAndRotation(transform()->TransformPoint({0.0f, 0.0f, FinishZ()}),
@@ -70,25 +172,6 @@ void LevelBuilder::Update() {
         object->transform()->SetLocalRotation(Rotation::Euler(0.0f, spinSpeed * local, 0.0f));
         object->transform()->SetLocalPosition(
             spinner.rest + Vector3(0.0f, floatHeight * std::sin(local * floatRate * 2.0f * Mathf::PI), 0.0f));
-    }
-}
-
-void LevelBuilder::Build(const Placement& p) {
-    switch (p.kind) {
-        case Kind::Road:
-            if (GameObject* road = Place(roadPiece, p.x, p.z))
-                road->transform()->SetLocalScale({1.0f, 1.0f, p.length});
-            break;
-        case Kind::Parts:
-            for (int i = 0; i < p.amount; ++i)
-                Place(partPickup, p.x, p.z + p.spacing * static_cast<float>(i));
-            break;
-        case Kind::Key:
-            Place(keyPickup, p.x, p.z);
-            break;
-        case Kind::Finish:
-            Place(finishLine, p.x, p.z);
-            break;
     }
 }
 
@@ -115,108 +198,93 @@ float LevelBuilder::FinishZ() const {
 
 std::vector<LevelBuilder::Stretch> LevelBuilder::RoadStretches() const {
     std::vector<Stretch> road;
-    for (const Placement& p : placements) {
-        if (p.kind == Kind::Road && p.length > 0.0f) road.push_back({p.z, p.z + p.length});
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const Placement& p = placements[i];
+        if (p.kind == Kind::Road && p.length > 0.0f) road.push_back({p.z, p.z + p.length, i});
     }
     std::sort(road.begin(), road.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
     return road;
 }
 
-bool LevelBuilder::OnRoad(float z, const std::vector<Stretch>& road) const {
-    return std::any_of(road.begin(), road.end(),
-                       [z](const Stretch& s) { return z >= s.from - Join && z <= s.to + Join; });
-}
-
-std::string LevelBuilder::Where(size_t index) const {
-    return fmt::format("{}: LevelBuilder /placements/{} ({})", gameObject()->name, index,
-                       KindName(placements[index].kind));
-}
-
 std::vector<std::string> LevelBuilder::Problems() const {
-    std::vector<std::string> problems;
-    const std::string level = gameObject()->name + ": LevelBuilder";
-    const std::vector<Stretch> road = RoadStretches();
-    const float finish = FinishZ();
-
-    int finishes = 0;
+    LayoutCheck check{*this, RoadStretches(), FinishZ(), 0, {}};
+    if (placements.size() > static_cast<size_t>(Bounds::Placements)) {
+        check.Fail("/placements",
+                   fmt::format("{} entries, more than {}", placements.size(), Bounds::Placements));
+        return check.problems;
+    }
+    int64_t objects = 0;
     for (size_t i = 0; i < placements.size(); ++i) {
         const Placement& p = placements[i];
-        switch (p.kind) {
-            case Kind::Road:
-                if (p.length <= 0.0f) problems.push_back(Where(i) + ": length must be above 0");
-                if (std::abs(p.x) > Join)
-                    problems.push_back(Where(i) + ": a road stretch runs on the centre line (x 0)");
-                break;
-            case Kind::Parts:
-                if (p.amount < 1) problems.push_back(Where(i) + ": amount must be at least 1");
-                if (p.amount > 1 && p.spacing <= 0.0f)
-                    problems.push_back(Where(i) + ": spacing must be above 0");
-                CheckPickup(p, i, road, problems);
-                break;
-            case Kind::Key:
-                CheckPickup(p, i, road, problems);
-                break;
-            case Kind::Finish:
-                if (++finishes > 1) problems.push_back(Where(i) + ": a level has one finish");
-                if (!OnRoad(p.z, road))
-                    problems.push_back(Where(i) + fmt::format(": z {:g} is off the road", p.z));
-                break;
+        const std::string at = "/placements/" + std::to_string(i);
+        if (p.z < -Bounds::RoadBeforeStart || p.z > Bounds::LevelLength) {
+            check.Fail(at + "/z", fmt::format("{:g} is not between {:g} and {:g} m", p.z,
+                                              -Bounds::RoadBeforeStart, Bounds::LevelLength));
+            continue;
         }
+        if (std::abs(p.x) > Bounds::Sideways) {
+            check.Fail(at + "/x",
+                       fmt::format("{:g} is more than {:g} m off the centre line", p.x, Bounds::Sideways));
+            continue;
+        }
+        const KindRule& rule = RuleFor(p.kind);
+        const size_t before = check.problems.size();
+        rule.check(*this, p, at, check);
+        if (check.problems.size() == before) objects += rule.objects(p);
     }
-    if (finishes == 0) problems.push_back(level + ": the layout has no finish");
-
-    if (road.empty()) {
-        problems.push_back(level + ": the layout has no road");
-    } else {
-        if (road.front().from > Join) {
-            problems.push_back(
-                level + fmt::format(": the road starts at z {:g}, after the start line", road.front().from));
-        }
-        float reached = road.front().to;
-        for (size_t i = 1; i < road.size() && reached < finish - Join; ++i) {
-            if (road[i].from > reached + Join) {
-                problems.push_back(
-                    level + fmt::format(": the road has a gap from z {:g} to {:g}", reached, road[i].from));
-            } else if (road[i].from < reached - Join) {
-                problems.push_back(level + fmt::format(": road stretches overlap from z {:g} to {:g}",
-                                                       road[i].from, std::min(reached, road[i].to)));
-            }
-            reached = std::max(reached, road[i].to);
-        }
+    if (objects > Bounds::Objects) {
+        check.Fail("/placements", fmt::format("builds {} objects, more than {}", objects, Bounds::Objects));
     }
-
-    const auto require = [&](const Template* tmpl, const char* field, Kind kind) {
+    if (check.finishes == 0) check.Fail("/placements", "the layout has no finish");
+    CheckRoad(check);
+    for (const KindRule& rule : Kinds()) {
         const bool used = std::any_of(placements.begin(), placements.end(),
-                                      [kind](const Placement& p) { return p.kind == kind; });
-        if (used && !tmpl) problems.push_back(level + ": " + field + " names no template");
-    };
-    require(roadPiece, "roadPiece", Kind::Road);
-    require(partPickup, "partPickup", Kind::Parts);
-    require(keyPickup, "keyPickup", Kind::Key);
-    require(finishLine, "finishLine", Kind::Finish);
-    return problems;
+                                      [&rule](const Placement& p) { return p.kind == rule.kind; });
+        if (used && !(this->*rule.clones))
+            check.Fail(std::string("/") + rule.templateField, "names no template");
+    }
+    return check.problems;
 }
 
-void LevelBuilder::CheckPickup(const Placement& p, size_t index, const std::vector<Stretch>& road,
-                               std::vector<std::string>& problems) const {
-    if (std::abs(p.x) > runnerReach) {
-        problems.push_back(Where(index) +
-                           fmt::format(": x {:g} is out of the runner's reach ({:g} m of the centre line)",
-                                       p.x, runnerReach));
+void LevelBuilder::CheckRoad(LayoutCheck& check) const {
+    const std::vector<Stretch>& road = check.road;
+    if (road.empty()) {
+        check.Fail("/placements", "the layout has no road");
+        return;
     }
-    const int count = p.kind == Kind::Parts ? std::max(p.amount, 1) : 1;
+    const auto at = [](const Stretch& s) { return "/placements/" + std::to_string(s.index) + "/z"; };
+    if (road.front().from > Join) {
+        check.Fail(at(road.front()),
+                   fmt::format("the road starts at z {:g}, after the start line", road.front().from));
+    }
+    float reached = road.front().to;
+    for (size_t i = 1; i < road.size() && reached < check.finish - Join; ++i) {
+        if (road[i].from > reached + Join) {
+            check.Fail(at(road[i]),
+                       fmt::format("the road has a gap from z {:g} to {:g}", reached, road[i].from));
+        } else if (road[i].from < reached - Join) {
+            check.Fail(at(road[i]), fmt::format("road stretches overlap from z {:g} to {:g}", road[i].from,
+                                                std::min(reached, road[i].to)));
+        }
+        reached = std::max(reached, road[i].to);
+    }
+}
+
+void LevelBuilder::CheckPickup(const Placement& p, int count, const std::string& at,
+                               LayoutCheck& check) const {
+    if (std::abs(p.x) > runnerReach) {
+        check.Fail(at + "/x", fmt::format("{:g} is out of the runner's reach ({:g} m of the centre line)",
+                                          p.x, runnerReach));
+    }
     const float last = p.z + p.spacing * static_cast<float>(count - 1);
-    const float finish = FinishZ();
-    if (p.z < 0.0f || last > finish) {
-        problems.push_back(Where(index) +
-                           fmt::format(": z {:g} to {:g} is not between the start line and the "
-                                       "finish at {:g}",
-                                       p.z, last, finish));
+    if (p.z < 0.0f || last > check.finish) {
+        check.Fail(at + "/z", fmt::format("{:g} to {:g} is not between the start line and the finish at {:g}",
+                                          p.z, last, check.finish));
     }
     for (int i = 0; i < count; ++i) {
         const float z = p.z + p.spacing * static_cast<float>(i);
-        if (!OnRoad(z, road)) {
-            problems.push_back(Where(index) + fmt::format(": z {:g} is off the road", z));
+        if (!check.OnRoad(z)) {
+            check.Fail(at + "/z", fmt::format("{:g} is off the road", z));
             break;
         }
     }

@@ -57,23 +57,21 @@ void LevelController::Start() {
 void LevelController::CheckDesignerData() const {
     // Level files are checked as they load; a list set in code is checked here.
     if (LevelFolder.empty()) {
-        DesignerCheck::Require(levelDatas.size() >= DesignedLevels,
-                               "LevelController: levelDatas holds " + std::to_string(levelDatas.size()) +
-                                   " level records, at least 30 are needed");
+        DesignerCheck::Require(
+            levelDatas.size() >= DesignedLevels, *this, "/levelDatas",
+            "holds " + std::to_string(levelDatas.size()) + " level records, at least 30 are needed");
         for (size_t i = 0; i < levelDatas.size(); ++i) {
-            DesignerCheck::Require(
-                levelDatas[i].LevelPrefab != nullptr,
-                "LevelController: /levelDatas/" + std::to_string(i) + " has no LevelPrefab");
+            DesignerCheck::Require(levelDatas[i].LevelPrefab != nullptr, *this,
+                                   "/levelDatas/" + std::to_string(i), "has no LevelPrefab");
         }
     }
-    DesignerCheck::Require(!colorPalette.empty(), "LevelController: colorPalette is empty");
+    DesignerCheck::Require(!colorPalette.empty(), *this, "/colorPalette", "is empty");
     const bool hasBuildings = BuildsParent && BuildsParent->childCount() > 0;
     for (size_t i = 0; i < colorPalette.size() && hasBuildings; ++i) {
-        DesignerCheck::Require(
-            !colorPalette[i].buildColors.empty(),
-            "LevelController: /colorPalette/" + std::to_string(i) + "/buildColors is empty");
+        DesignerCheck::Require(!colorPalette[i].buildColors.empty(), *this,
+                               "/colorPalette/" + std::to_string(i) + "/buildColors", "is empty");
     }
-    DesignerCheck::Require(LevelParent != nullptr, "LevelController: LevelParent is required");
+    DesignerCheck::Require(LevelParent != nullptr, *this, "/LevelParent", "is required");
 }
 
 void LevelController::CheckLevel() {

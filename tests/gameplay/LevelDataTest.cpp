@@ -54,7 +54,7 @@ LevelBuilder* Layout(Scene& scene, const std::string& name, std::vector<LevelBui
 struct BrokenLayout {
     const char* fault;
     std::vector<LevelBuilder::Placement> placements;
-    /// A piece of the one problem line the layout must give.
+    /// The one problem line the layout must give.
     const char* line;
 };
 
@@ -67,27 +67,70 @@ class LevelBuilderProblems : public ::testing::TestWithParam<BrokenLayout> {};
 TEST_P(LevelBuilderProblems, NamesTheOneFaultOfTheLayout) {
     Scene scene;
     const std::vector<std::string> problems = Layout(scene, "Level99", GetParam().placements)->Problems();
-    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
-    EXPECT_THAT(problems[0], HasSubstr("Level99: LevelBuilder"));
-    EXPECT_THAT(problems[0], HasSubstr(GetParam().line));
+    EXPECT_THAT(problems, ::testing::ElementsAre(GetParam().line));
+}
+
+std::vector<LevelBuilder::Placement> Rows(int count, int amount) {
+    std::vector<LevelBuilder::Placement> rows{Road(-20, 900), Finish(850)};
+    for (int i = 0; i < count; ++i)
+        rows.push_back(Parts(static_cast<float>(i), amount, 0.1f));
+    return rows;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LevelBuilderProblems,
     ::testing::Values(
-        BrokenLayout{"no finish", {Road(-20, 200), Parts(10, 3, 4)}, "has no finish"},
-        BrokenLayout{"two finishes", {Road(-20, 200), Finish(100), Finish(150)}, "/placements/2 (finish)"},
-        BrokenLayout{"gap", {Road(-20, 80), Road(70, 100), Finish(160)}, "gap from z 60 to 70"},
-        BrokenLayout{"overlap", {Road(-20, 80), Road(50, 100), Finish(140)}, "overlap from z 50 to 60"},
-        BrokenLayout{"late start", {Road(5, 200), Finish(150)}, "starts at z 5"},
+        BrokenLayout{"no finish",
+                     {Road(-20, 200), Parts(10, 3, 4)},
+                     "Level99: LevelBuilder/placements: the layout has no finish"},
+        BrokenLayout{"two finishes",
+                     {Road(-20, 200), Finish(100), Finish(150)},
+                     "Level99: LevelBuilder/placements/2: a level has one finish"},
+        BrokenLayout{"finish at the start",
+                     {Road(-20, 200), Finish(0)},
+                     "Level99: LevelBuilder/placements/1/z: 0 is not past the start line"},
+        BrokenLayout{"gap",
+                     {Road(-20, 80), Road(70, 100), Finish(160)},
+                     "Level99: LevelBuilder/placements/1/z: the road has a gap from z 60 to 70"},
+        BrokenLayout{"overlap",
+                     {Road(-20, 80), Road(50, 100), Finish(140)},
+                     "Level99: LevelBuilder/placements/1/z: road stretches overlap from z 50 to 60"},
+        BrokenLayout{"late start",
+                     {Road(5, 200), Finish(150)},
+                     "Level99: LevelBuilder/placements/0/z: the road starts at z 5, after the start line"},
+        BrokenLayout{"empty stretch",
+                     {Road(-20, 200), Road(180, 0), Finish(150)},
+                     "Level99: LevelBuilder/placements/1/length: 0 is not between 0 and 1100 m"},
         BrokenLayout{"row past the finish",
                      {Road(-20, 200), Parts(140, 4, 5), Finish(150)},
-                     "/placements/1 (parts): z 140 to 155"},
-        BrokenLayout{"key off the centre", {Road(-20, 200), Key(40, 1.5f), Finish(150)}, "x 1.5 is out of"},
-        BrokenLayout{
-            "finish off the road", {Road(-20, 100), Finish(150)}, "/placements/1 (finish): z 150 is off"},
-        BrokenLayout{
-            "empty row", {Road(-20, 200), Parts(20, 0, 4), Finish(150)}, "amount must be at least 1"}),
+                     "Level99: LevelBuilder/placements/1/z: 140 to 155 is not between the start line and the "
+                     "finish at 150"},
+        BrokenLayout{"key off the centre",
+                     {Road(-20, 200), Key(40, 1.5f), Finish(150)},
+                     "Level99: LevelBuilder/placements/1/x: 1.5 is out of the runner's reach (0.5 m of the "
+                     "centre line)"},
+        BrokenLayout{"finish off the road",
+                     {Road(-20, 100), Finish(150)},
+                     "Level99: LevelBuilder/placements/1/z: 150 is off the road"},
+        BrokenLayout{"empty row",
+                     {Road(-20, 200), Parts(20, 0, 4), Finish(150)},
+                     "Level99: LevelBuilder/placements/1/amount: 0 is not between 1 and 200 pickups"},
+        BrokenLayout{"huge row",
+                     {Road(-20, 200), Parts(20, 200000000, 4), Finish(150)},
+                     "Level99: LevelBuilder/placements/1/amount: 200000000 is not between 1 and 200 pickups"},
+        BrokenLayout{"row without spacing",
+                     {Road(-20, 200), Parts(20, 3, 0), Finish(150)},
+                     "Level99: LevelBuilder/placements/1/spacing: 0 is not between 0 and 100 m"},
+        BrokenLayout{"far along",
+                     {Road(-20, 200), Key(5000), Finish(150)},
+                     "Level99: LevelBuilder/placements/1/z: 5000 is not between -100 and 1000 m"},
+        BrokenLayout{"far aside",
+                     {Road(-20, 200), Key(40, -25), Finish(150)},
+                     "Level99: LevelBuilder/placements/1/x: -25 is more than 20 m off the centre line"},
+        BrokenLayout{"too many entries", Rows(499, 1),
+                     "Level99: LevelBuilder/placements: 501 entries, more than 500"},
+        BrokenLayout{"too many objects", Rows(20, 101),
+                     "Level99: LevelBuilder/placements: builds 2022 objects, more than 2000"}),
     [](const auto& info) {
         std::string name = info.param.fault;
         for (char& c : name)
@@ -101,7 +144,8 @@ TEST(LevelBuilder, SoundLayoutHasNoProblems) {
         Layout(scene, "Level98", {Road(-20, 100), Road(80, 100), Parts(10, 5, 4), Key(60), Finish(180)});
     EXPECT_THAT(builder->Problems(), ::testing::IsEmpty());
     builder->keyPickup = nullptr;
-    EXPECT_THAT(builder->Problems(), ::testing::ElementsAre(HasSubstr("keyPickup names no template")));
+    EXPECT_THAT(builder->Problems(),
+                ::testing::ElementsAre("Level98: LevelBuilder/keyPickup: names no template"));
 }
 
 constexpr const char* kLayout = R"({

@@ -25,6 +25,7 @@
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MaterialLibrary.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/AdScript.h"
 #include "platform/sdk/PlatformServices.h"
@@ -63,11 +64,11 @@ private:
     Clock::time_point last_ = Clock::now();
 };
 
-// Prints the designer-data failures found while the scene started; true when there were none.
-bool ReportDesignerFailures(const std::string& sceneName) {
-    for (const std::string& failure : DesignerCheck::failures()) {
-        std::fprintf(stderr, "ringroll: assets/scene/%s.json: %s\n", sceneName.c_str(), failure.c_str());
-    }
+// Prints the designer-data failures found while the scene started, each naming its file and JSON
+// path; true when there were none.
+bool ReportDesignerFailures() {
+    for (const std::string& failure : DesignerCheck::failures())
+        std::fprintf(stderr, "ringroll: %s\n", failure.c_str());
     return DesignerCheck::failures().empty();
 }
 
@@ -147,6 +148,10 @@ int App::Run(int argc, const char* const* argv) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
 
+    if (!o.assets.empty()) {
+        TemplateLoader::SetAssetsRoot(o.assets);
+        MaterialLibrary::SetDirectory(o.assets + "/materials");
+    }
     Renderer::InstallAssetLoaders();
     Scene scene;
     PhysicsWorld physics;
@@ -177,7 +182,7 @@ int App::Run(int argc, const char* const* argv) {
         std::fprintf(stderr, "ringroll: %s\n", e.what());
         return 1;
     }
-    if (!ReportDesignerFailures(o.scene)) return 1;
+    if (!ReportDesignerFailures()) return 1;
     GameObject* adOverlay = scene.CreateGameObject("AdOverlay");
     adOverlay->AddComponent<AdOverlayView>();
     scene.DontDestroyOnLoad(adOverlay);
@@ -190,7 +195,10 @@ int App::Run(int argc, const char* const* argv) {
         const float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : timer.Lap();
         script.FeedUntil(Time::unscaledTime + dt);
         loop.Frame(dt);
-        if (Time::frameCount == 1 && !ReportDesignerFailures(o.scene)) return 1;
+        if (Time::frameCount == 1) {
+            if (!ReportDesignerFailures()) return 1;
+            DesignerCheck::MarkStarted();
+        }
         const bool last =
             Application::quitRequested || (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds);
         const bool shotDue = o.screenshotAt ? Time::unscaledTime + 1e-9 >= *o.screenshotAt : last;

@@ -115,6 +115,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
         ->check(CLI::Range(0, 1));
     app.add_option("--scene", options.scene, "Scene to load from assets/scene (default game)")
         ->check(SceneNameValidator());
+    app.add_option("--assets", options.assets, "Designer-data folder to read instead of the game's own")
+        ->check(CLI::ExistingDirectory);
 
     ParseResult result;
     if (const std::string repeated = RepeatedFlag(argc, argv); !repeated.empty()) {

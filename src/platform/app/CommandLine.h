@@ -33,6 +33,8 @@ struct AppOptions {
     std::string ads = "finish";
     int quality = -1;
     std::string scene = "game";
+    /// The designer-data folder (scene, templates, levels, materials); empty for the build's own.
+    std::string assets;
 };
 
 struct ParseResult {

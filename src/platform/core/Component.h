@@ -6,8 +6,10 @@
 // frame, OnDisable/OnDestroy at deactivation and at the end of the destroying frame.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/core/DataOrigin.h"
 #include "platform/core/Object.h"
 
 class GameObject;
@@ -36,6 +38,11 @@ public:
     /// The registered type (name and designer fields), or null for unregistered types.
     const ComponentType* type() const { return type_; }
 
+    /// Where designer data last set this component's fields; null for one made in code. Clones share
+    /// their original's.
+    const DataOrigin* origin() const { return origin_.get(); }
+    void SetOrigin(std::shared_ptr<const DataOrigin> origin) { origin_ = std::move(origin); }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -63,4 +70,5 @@ private:
     bool enableCalled_ = false;
     bool destroyQueued_ = false;
     int32_t registryIndex_ = -1;
+    std::shared_ptr<const DataOrigin> origin_;
 };

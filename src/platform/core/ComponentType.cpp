@@ -40,6 +40,7 @@ std::unique_ptr<Component> ComponentType::Create() const {
 }
 
 void ComponentType::CopyFields(Component& dst, const Component& src, const CloneMap& map) const {
+    dst.origin_ = src.origin_;
     for (const auto& f : fields) {
         if (f.copy) f.copy(dst, src, map);
     }

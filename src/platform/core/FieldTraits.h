@@ -90,6 +90,8 @@ struct BasicField {
     std::function<void(Owner&, const Owner&, const CloneMap&)> copy;
     /// Null for fields that cannot be written (references to objects and assets).
     std::function<void(const Owner&, nlohmann::ordered_json&)> write;
+    /// The JSON must give this member (see Required).
+    bool required = false;
 };
 
 /// The designer field `name` stored in `member`.
@@ -109,6 +111,14 @@ auto Field(std::string name, M C::*member) {
         info.write = [member](const C& o, nlohmann::ordered_json& j) { FieldTraits<M>::Write(o.*member, j); };
     }
     return info;
+}
+
+/// A struct member the JSON must give, where no default makes sense (a level entry's kind and place):
+/// DESIGNER_STRUCT(Placement, Required(Field("kind", &Placement::kind)), ...).
+template <class Owner>
+BasicField<Owner> Required(BasicField<Owner> field) {
+    field.required = true;
+    return field;
 }
 
 namespace field_detail {
@@ -366,6 +376,9 @@ struct FieldTraits<S, std::void_t<decltype(StructFields<S>::Get())>> {
                 e.path = "/" + it.key() + e.path;
                 throw;
             }
+        }
+        for (const auto& f : fields) {
+            if (f.required && !j.contains(f.name)) throw FieldError("missing \"" + f.name + "\"");
         }
     }
     static void Copy(S& dst, const S& src, const CloneMap& m) {

@@ -1,30 +1,54 @@
 #pragma once
-// Start-up checks of designer data that the loader cannot see (counts, bounds,
-// required scene objects). Components report a failure while the scene loads;
-// the app refuses to start and prints them, instead of failing later mid-run.
+// Start-up checks of designer data that the loader cannot see (counts, bounds, level layouts,
+// required scene objects). Components report a failure while the scene loads, as one line in
+// the loader's form, "assets/scene/game.json: /objects/1/components/0/LevelParent: is required";
+// the app refuses to start and prints every line, instead of failing later mid-run. Once the
+// start has passed, a failure found later (a material first used by a screen) is logged once and
+// play goes on.
 
 #include <string>
 #include <vector>
 
 #include "platform/core/EngineContext.h"
 
+class Component;
+
 /// The engine context's part behind DesignerCheck.
 struct DesignerCheckState {
     std::vector<std::string> failures;
+    /// The start has passed the checks.
+    bool started = false;
 };
 
 class DesignerCheck {
 public:
-    /// Records one failure, a single line that says what is wrong and where.
-    static void Fail(std::string message) { failures_.push_back(std::move(message)); }
+    /// Records one failure, a single line that says where and what is wrong; a line already
+    /// recorded is not repeated (thirty levels cloning one broken template give one line).
+    static void Fail(std::string line);
+    /// Records `message` about the field at `fieldPath` ("/levelDatas/3", "" for the whole
+    /// component) of `component`, named as Where does.
+    static void Fail(const Component& component, const std::string& fieldPath, const std::string& message);
     /// Records a failure unless `ok`; returns `ok`.
-    static bool Require(bool ok, std::string message) {
-        if (!ok) Fail(std::move(message));
-        return ok;
-    }
+    static bool Require(bool ok, const Component& component, const std::string& fieldPath,
+                        const std::string& message);
+    /// Records that the scene lacks the object `objectName` that `needer` looks up by name: as
+    /// "assets/scene/game.json: /objects: no object \"LevelEnd\" (LevelBuilder needs it)" when
+    /// `needer` was read from a scene file.
+    static void FailMissingObject(const Component& needer, const std::string& objectName);
+    /// "file: /json/path" of a field of `component`, from where designer data set it; for a
+    /// component made in code, its object and type: "Runner: CircleManager/CirclePartPrefab".
+    static std::string Where(const Component& component, const std::string& fieldPath);
+
     static const std::vector<std::string>& failures() { return failures_; }
-    static void Clear() { failures_.clear(); }
+    /// Forgets the failures; later ones are collected again, not logged.
+    static void Clear() {
+        failures_.clear();
+        started_ = false;
+    }
+    /// The start has passed the checks: log later failures as they come.
+    static void MarkStarted() { started_ = true; }
 
 private:
     static inline std::vector<std::string>& failures_ = EngineContext::Part<DesignerCheckState>().failures;
+    static inline bool& started_ = EngineContext::Part<DesignerCheckState>().started;
 };

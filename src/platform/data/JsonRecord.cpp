@@ -1,5 +1,7 @@
 #include "platform/data/JsonRecord.h"
 
+#include "platform/data/JsonText.h"
+
 namespace json_record {
 
 namespace {
@@ -17,26 +19,11 @@ public:
 
 }  // namespace
 
-std::string ParseErrorLine(const nlohmann::json::parse_error& e) {
-    const std::string what = e.what();
-    const size_t at = what.find("at line ");
-    if (at != std::string::npos) return what.substr(at + 3);
-    const size_t prefixEnd = what.find("] ");
-    return prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2);
-}
-
 bool Parse(const std::string& text, nlohmann::json& out, std::string* error) {
-    try {
-        out = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) *error = ParseErrorLine(e);
-        return false;
-    } catch (const nlohmann::json::exception& e) {
-        // A number too large for a double ("1e400") is not a syntax error but still not readable.
-        if (error) *error = e.what();
-        return false;
-    }
+    std::string line;
+    if (json_text::Parse(text, false, out, line)) return true;
+    if (error) *error = line;
+    return false;
 }
 
 FieldReader& Reader() {

@@ -14,9 +14,8 @@
 
 namespace json_record {
 
-/// nlohmann's parse error from "line L, column C: ..." on, without its error-code prefix.
-std::string ParseErrorLine(const nlohmann::json::parse_error& e);
-/// Parses `text`; on failure describes it in `error` (line and column) and returns false.
+/// Parses `text`; on failure describes it in `error` (line and column, or the JSON path of a number
+/// out of range) and returns false.
 bool Parse(const std::string& text, nlohmann::json& out, std::string* error);
 /// Reads record members: skips unknown ones and refuses references to objects and assets.
 FieldReader& Reader();

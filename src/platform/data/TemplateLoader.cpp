@@ -16,7 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/DataError.h"
-#include "platform/data/JsonRecord.h"
+#include "platform/data/JsonText.h"
 #include "platform/data/Template.h"
 
 namespace fs = std::filesystem;
@@ -268,6 +268,7 @@ private:
             if (!type) Fail(keyAt, "unknown component type \"" + typeName + "\"");
             Component* component = FirstOfType(*object, *type);
             if (!component) Fail(keyAt, "\"" + object->name + "\" has no " + typeName + " to override");
+            component->SetOrigin(std::make_shared<DataOrigin>(DataOrigin{shown_, keyAt}));
             ReadFields(*component, *type, it.value(), keyAt, false);
         }
     }
@@ -280,6 +281,7 @@ private:
         const ComponentType* type = ComponentRegistry::Find(typeName->get_ref<const std::string&>());
         if (!type) Fail(at, "unknown component type \"" + typeName->get<std::string>() + "\"");
         Component* component = target.AddComponent(type->Create());
+        component->SetOrigin(std::make_shared<DataOrigin>(DataOrigin{shown_, at}));
         ReadFields(*component, *type, node, at, true);
     }
 
@@ -492,11 +494,10 @@ json TemplateLoader::ParseFile(const std::string& file, const std::string& shown
     if (!in) throw DataError(shownAs + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    try {
-        return json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        throw DataError(shownAs + ": " + json_record::ParseErrorLine(e));
-    }
+    json doc;
+    std::string error;
+    if (!json_text::Parse(text.str(), /*comments=*/true, doc, error)) throw DataError(shownAs + ": " + error);
+    return doc;
 }
 
 std::optional<std::string> TemplateLoader::FindTemplateFile(const std::string& name) {

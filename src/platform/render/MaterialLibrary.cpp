@@ -1,16 +1,16 @@
 #include "platform/render/MaterialLibrary.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/FieldTraits.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/DesignerCheck.h"
+#include "platform/data/JsonText.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 
@@ -19,7 +19,8 @@ namespace {
 struct Library {
     std::string directory = std::string(RINGROLL_ASSETS_DIR) + "/materials";
     std::map<std::string, std::unique_ptr<Material>> materials;
-    std::map<std::string, std::string> failures;  // name -> the line already reported
+    std::map<std::string, std::string> failures;                // name -> the line already reported
+    std::map<std::string, std::unique_ptr<Material>> standIns;  // for broken files named by templates
 };
 
 Library& Lib() {
@@ -44,24 +45,37 @@ void ReadSection(const nlohmann::json& json, const char* section, ReadValue read
     }
 }
 
+std::string PathOf(const std::string& name) {
+    return Lib().directory + "/" + name + ".json";
+}
+
+/// `path` as error lines show files: from the assets folder's own name on, "assets/materials/Sky.json".
+std::string Shown(const std::string& path) {
+    const std::filesystem::path file(path);
+    return (file.parent_path().parent_path().filename() / file.parent_path().filename() / file.filename())
+        .generic_string();
+}
+
 Material* LoadFile(const std::string& name, std::string& error) {
     Library& lib = Lib();
-    const std::string path = lib.directory + "/" + name + ".json";
-    std::ifstream file(path);
+    const std::string path = PathOf(name);
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error = path + ": /: no such material file";
+        error = Shown(path) + ": /: no such material file";
         return nullptr;
     }
-    nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-    if (json.is_discarded()) {
-        error = path + ": /: not valid JSON";
+    std::ostringstream text;
+    text << file.rdbuf();
+    nlohmann::json json;
+    std::string where;
+    if (!json_text::Parse(text.str(), /*comments=*/true, json, where)) {
+        error = Shown(path) + ": " + where;
         return nullptr;
     }
     auto material = std::make_unique<Material>();
     material->name = name;
-    std::string where;
     if (!MaterialLibrary::Parse(json, *material, where)) {
-        error = path + ": " + where;
+        error = Shown(path) + ": " + where;
         return nullptr;
     }
     Material* raw = material.get();
@@ -148,8 +162,9 @@ Material* MaterialLibrary::Get(const std::string& name) {
     std::string error;
     Material* material = LoadFile(name, error);
     if (!material) {
-        spdlog::error("{}", error);
-        DesignerCheck::Fail(error);
+        // A missing file is the fault of whoever names it; a broken one is the file's own.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(PathOf(name), ignored)) DesignerCheck::Fail(error);
         lib.failures[name] = error;
     }
     return material;
@@ -168,5 +183,17 @@ std::vector<std::string> MaterialLibrary::LoadAll() {
 }
 
 void MaterialLibrary::Install() {
-    AssetDatabase::SetLoader<Material>([](const std::string& name) { return Get(name); });
+    AssetDatabase::SetLoader<Material>([](const std::string& name) -> Material* {
+        if (Material* material = Get(name)) return material;
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(PathOf(name), ignored)) return nullptr;
+        // The broken file has its own line already; a stand-in lets the templates that name it load, so
+        // that they are not blamed for it too. The start is refused on that line anyway.
+        auto& standIn = Lib().standIns[name];
+        if (!standIn) {
+            standIn = std::make_unique<Material>();
+            standIn->name = name;
+        }
+        return standIn.get();
+    });
 }

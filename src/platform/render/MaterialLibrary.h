@@ -10,8 +10,10 @@
 //     "floats":  {"_Wrap": 0.5},
 //     "vectors": {"_Dissolve_ObjectWorldPos": [0, 0, 0, 0]}   // 2 to 4 numbers
 //   }
-// A missing or bad file logs one line naming the file and JSON path, records it with
-// DesignerCheck, and the lookup finds nothing.
+// A bad file is one line naming the file and JSON path, recorded with DesignerCheck (the start
+// is refused on it), and Get finds nothing; templates that name it get a stand-in, so the file is
+// blamed once and not the templates too. A missing file is the fault of whoever names it: the
+// template loader's "unknown asset" line.
 
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,10 +75,10 @@ TEST(MaterialLibrary, LoadsFilesByNameAndReportsBadOnesOnce) {
     EXPECT_EQ(MaterialLibrary::Get("Broken"), nullptr);
     EXPECT_EQ(MaterialLibrary::Get("Broken"), nullptr);
     EXPECT_EQ(MaterialLibrary::Get("Missing"), nullptr);
-    ASSERT_EQ(DesignerCheck::failures().size(), 2u) << "each bad name is reported once";
-    EXPECT_NE(DesignerCheck::failures()[0].find("Broken.json: /floats/_Wrap:"), std::string::npos)
-        << DesignerCheck::failures()[0];
-    EXPECT_NE(DesignerCheck::failures()[1].find("Missing.json"), std::string::npos);
+    EXPECT_THAT(DesignerCheck::failures(),
+                ::testing::ElementsAre(
+                    ::testing::EndsWith("ringroll_materials/Broken.json: /floats/_Wrap: expected a number")))
+        << "a bad file is reported once; a missing one is left to whoever names it";
 
     DesignerCheck::Clear();
     MaterialLibrary::SetDirectory(previous);
