@@ -235,7 +235,9 @@ std::vector<std::string> LevelBuilder::Problems() const {
     if (objects > Bounds::Objects) {
         check.Fail("/placements", fmt::format("builds {} objects, more than {}", objects, Bounds::Objects));
     }
-    if (check.finishes == 0) check.Fail("/placements", "the layout has no finish");
+    const bool finished = std::any_of(placements.begin(), placements.end(),
+                                      [](const Placement& p) { return p.kind == Kind::Finish; });
+    if (!finished) check.Fail("/placements", "the layout has no finish");
     CheckRoad(check);
     for (const KindRule& rule : Kinds()) {
         const bool used = std::any_of(placements.begin(), placements.end(),

@@ -86,6 +86,9 @@ TEST(JsonRecord, BadTextLeavesTheRecordUntouched) {
         {R"({"coins": 7, "level": 300})", "/level: number out of range"},
         {R"({"coins": 1e40})", "/coins: expected a whole number"},
         {R"({"volume": 1e39})", "/volume: number out of range"},
+        // Beyond double range the JSON library itself refuses the number, while parsing.
+        {R"({"coins":1e400})", "/coins: number out of range (1e400)"},
+        {R"({"skins": [{"id": "red"}, {"id": -1e400}]})", "/skins/1/id: number out of range (-1e400)"},
         {R"({"tier": "Platinum"})", "/tier: expected one of \"Bronze\", \"Gold\""},
         {R"({"skins": [{"id": "red"}, {"owned": 1}]})", "/skins/1/owned: expected true or false"},
     };

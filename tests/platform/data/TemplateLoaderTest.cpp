@@ -235,6 +235,11 @@ TEST_F(TemplateLoaderTest, BadDataNamesTheFileAndTheJsonPath) {
          "assets/templates/Bad.json: /overrides/LoaderTestBox: \"Plain\" has no LoaderTestBox to override"},
         {"templates/Bad.json", As::Template, "{\"name\": \"Bad\",\n \"tag\": }",
          "assets/templates/Bad.json: line 2, column 9: syntax error"},
+        {"templates/Bad.json", As::Template,
+         R"({"children": [{}, {"components": [{"type": "LoaderTestMover", "speed": 1e400}]}]})",
+         "assets/templates/Bad.json: /children/1/components/0/speed: number out of range (1e400)"},
+        {"templates/Bad.json", As::Template, R"({"position": [0, -1e999, 0]})",
+         "assets/templates/Bad.json: /position/1: number out of range (-1e999)"},
         {"templates/Bad.json", As::Template, R"({"children": [{"template": "Loop"}]})",
          "assets/templates/Loop.json: /children/0/template: template \"Bad\" includes itself (Bad -> Loop -> "
          "Bad)"},

@@ -1,0 +1,200 @@
+// Bad designer data, through the real binary on a copy of the game's assets with one fault each:
+// every fault stops the start with its exit code and one line on stderr naming the file and the JSON
+// path, whatever level the player is on (a fresh player is on level 1; the faults are in level 17).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "scenario/GameRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+/// A copy of the game's assets to damage, and the edits a case makes to it.
+class AssetCopy {
+public:
+    explicit AssetCopy(const fs::path& dir) : root_(dir / "assets") {
+        fs::copy(RINGROLL_ASSETS_DIR, root_, fs::copy_options::recursive);
+    }
+    const fs::path& root() const { return root_; }
+
+    void Write(const std::string& relative, const std::string& text) const {
+        std::ofstream(root_ / relative, std::ios::binary) << text;
+    }
+    json ReadScene() const {
+        return json::parse(ReadFile(root_ / "scene/game.json"), nullptr, true, /*ignore_comments=*/true);
+    }
+    void WriteScene(const json& scene) const { Write("scene/game.json", scene.dump(2)); }
+
+private:
+    fs::path root_;
+};
+
+/// Level 17 as the test writes it: a sound layout unless a case changes one of its entries.
+std::string Level17(const std::string& entries) {
+    return R"({"template": "LevelLayout", "name": "Level17", "overrides": {"LevelBuilder": {"placements": [
+        {"kind": "road", "z": -20, "length": 240},
+        {"kind": "parts", "z": 20, "amount": 3, "spacing": 4},
+        )" +
+           entries + "]}}}";
+}
+
+/// Removes the object named `name` from the tree under `node`; true when it was there.
+bool RemoveObject(json& node, const std::string& name) {
+    for (const char* list : {"objects", "children"}) {
+        if (!node.contains(list)) continue;
+        json& objects = node[list];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i].value("name", "") == name) {
+                objects.erase(i);
+                return true;
+            }
+            if (RemoveObject(objects[i], name)) return true;
+        }
+    }
+    return false;
+}
+
+/// The JSON path of the first component of `type` in the scene: "/objects/1/components/0".
+std::string ComponentPath(const json& scene, const std::string& type) {
+    const json& objects = scene.at("objects");
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const json components = objects[i].value("components", json::array());
+        for (size_t k = 0; k < components.size(); ++k) {
+            if (components[k].at("type") == type)
+                return "/objects/" + std::to_string(i) + "/components/" + std::to_string(k);
+        }
+    }
+    ADD_FAILURE() << "the scene has no " << type;
+    return "";
+}
+
+}  // namespace
+
+TEST(DesignerDataScenario, EachFaultStopsTheStartWithOneLineNamingTheFileAndTheJsonPath) {
+    const std::string finish = R"({"kind": "finish", "z": 200})";
+    struct Case {
+        const char* fault;
+        std::function<void(const AssetCopy&)> damage;
+        int exitCode;
+        /// The one line on stderr; empty for the sound case. A function of the scene for lines that
+        /// name a scene object's place.
+        std::function<std::string(const json& scene)> line;
+    };
+    const auto fixed = [](std::string line) { return [line](const json&) { return line; }; };
+    const Case cases[] = {
+        {"a sound level 17", [&](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(finish)); }, 0,
+         fixed("")},
+        {"a number beyond double range",
+         [](const AssetCopy& a) {
+             a.Write("levels/Level17.json", Level17(R"({"kind": "finish", "z": 1e400})"));
+         },
+         1,
+         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2/z: number out of "
+               "range "
+               "(1e400)")},
+        {"a finish without z",
+         [](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(R"({"kind": "finish"})")); }, 1,
+         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2: missing \"z\"")},
+        {"no finish",
+         [](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(R"({"kind": "key", "z": 100})")); },
+         1,
+         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements: the layout has no "
+               "finish")},
+        {"an entry without kind",
+         [](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(R"({"z": 200})")); }, 1,
+         fixed(
+             "ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2: missing \"kind\"")},
+        {"an unknown kind",
+         [](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(R"({"kind": "goal", "z": 200})")); },
+         1,
+         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2/kind: expected "
+               "one of "
+               "\"road\", \"parts\", \"key\", \"finish\"")},
+        {"a row of 200000000 pickups",
+         [&](const AssetCopy& a) {
+             a.Write("levels/Level17.json",
+                     Level17(R"({"kind": "parts", "z": 60, "amount": 200000000, "spacing": 1}, )" + finish));
+         },
+         1,
+         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2/amount: 200000000 "
+               "is not "
+               "between 1 and 200 pickups")},
+        {"a level far beyond a sane length",
+         [](const AssetCopy& a) {
+             a.Write("levels/Level17.json", Level17(R"({"kind": "finish", "z": 90000})"));
+         },
+         1,
+         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2/z: 90000 is not "
+               "between "
+               "-100 and 1000 m")},
+        {"a truncated level file",
+         [](const AssetCopy& a) {
+             a.Write("levels/Level17.json", R"({"template": "LevelLayout", "name": )");
+         },
+         1,
+         fixed("ringroll: assets/levels/Level17.json: line 1, column 37: syntax error while parsing value - "
+               "unexpected end of input; expected '[', '{', or a literal")},
+        {"a stray level file", [](const AssetCopy& a) { a.Write("levels/Level99.json", "{}"); }, 1,
+         fixed("ringroll: assets/levels/Level99.json: /: not a level: level files are named Level01, "
+               "Level02... "
+               "without gaps")},
+        {"a damaged template every level clones",
+         [](const AssetCopy& a) {
+             a.Write("templates/RoadPiece.json",
+                     R"({"name": "RoadPiece", "components": [{"type": "Roda"}]})");
+         },
+         1,
+         fixed("ringroll: assets/templates/RoadPiece.json: /components/0: unknown component type \"Roda\"")},
+        {"a damaged template the scene names",
+         [](const AssetCopy& a) { a.Write("templates/XFactorCube.json", R"({"position": [0, 1e400, 0]})"); },
+         1, fixed("ringroll: assets/templates/XFactorCube.json: /position/1: number out of range (1e400)")},
+        {"a broken material",
+         [](const AssetCopy& a) {
+             a.Write("materials/Sky.json", R"({"shader": "Sky", "colors": {"_Tint": 1e400}})");
+         },
+         1, fixed("ringroll: assets/materials/Sky.json: /colors/_Tint: number out of range (1e400)")},
+        {"a scene missing an object found by name",
+         [](const AssetCopy& a) {
+             json scene = a.ReadScene();
+             ASSERT_TRUE(RemoveObject(scene, "CirclePartsStackPoint"));
+             a.WriteScene(scene);
+         },
+         1,
+         fixed("ringroll: assets/scene/game.json: /objects: no object \"CirclePartsStackPoint\" (GameManager "
+               "needs it)")},
+        {"a scene missing a required field",
+         [](const AssetCopy& a) {
+             json scene = a.ReadScene();
+             const std::string at = ComponentPath(scene, "LevelController") + "/LevelParent";
+             scene[json::json_pointer(at)] = nullptr;
+             a.WriteScene(scene);
+         },
+         1,
+         [](const json& scene) {
+             return "ringroll: assets/scene/game.json: " + ComponentPath(scene, "LevelController") +
+                    "/LevelParent: is required";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const fs::path dir = FreshDir("designer-data");
+        const AssetCopy assets(dir);
+        c.damage(assets);
+        const GameRun run = RunGame("--no-render --seconds 0.2 --fixed-dt 0.02 --prefs-dir " +
+                                    (dir / "prefs").string() + " --assets " + assets.root().string());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::string line = c.line(assets.ReadScene());
+        EXPECT_EQ(run.err, line.empty() ? "" : line + "\n");
+        EXPECT_EQ(run.out, "");
+        fs::remove_all(dir);
+    }
+}
