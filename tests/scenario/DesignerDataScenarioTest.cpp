@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -186,7 +188,7 @@ TEST(DesignerDataScenario, EachFaultStopsTheStartWithOneLineNamingTheFileAndTheJ
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        const fs::path dir = FreshDir("designer-data");
+        const fs::path dir = FreshDir("designer-data-" + std::to_string(::getpid()));
         const AssetCopy assets(dir);
         c.damage(assets);
         const GameRun run = RunGame("--no-render --seconds 0.2 --fixed-dt 0.02 --prefs-dir " +

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "EngineFixture.h"
@@ -50,7 +52,9 @@ LevelRun PlayLevel(int level, const std::filesystem::path& prefs) {
 }  // namespace
 
 TEST(ShippedLevelPlay, AutopilotWinsEveryDesignedLevel) {
-    const auto prefs = std::filesystem::temp_directory_path() / "ringroll-shipped-levels";
+    // Of this process alone: other checkouts may run the suite on the same machine.
+    const auto prefs =
+        std::filesystem::temp_directory_path() / ("ringroll-shipped-levels-" + std::to_string(::getpid()));
     for (int level = 1; level <= LevelController::DesignedLevels; ++level) {
         SCOPED_TRACE(level);
         const LevelRun run = PlayLevel(level, prefs);
