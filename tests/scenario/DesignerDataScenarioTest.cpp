@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -188,7 +186,7 @@ TEST(DesignerDataScenario, EachFaultStopsTheStartWithOneLineNamingTheFileAndTheJ
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        const fs::path dir = FreshDir("designer-data-" + std::to_string(::getpid()));
+        const fs::path dir = FreshDir("designer-data");
         const AssetCopy assets(dir);
         c.damage(assets);
         const GameRun run = RunGame("--no-render --seconds 0.2 --fixed-dt 0.02 --prefs-dir " +
