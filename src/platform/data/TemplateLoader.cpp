@@ -502,11 +502,15 @@ json TemplateLoader::ParseFile(const std::string& file, const std::string& shown
 
 std::optional<std::string> TemplateLoader::FindTemplateFile(const std::string& name) {
     if (name.empty()) return std::nullopt;
+    std::error_code ignored;
     for (const std::string& dir : searchDirs()) {
         std::string file = FileUnder(dir, name);
-        std::error_code ignored;
         if (fs::is_regular_file(file, ignored)) return file;
     }
+    std::string generated = (fs::path(RINGROLL_BUILD_RESOURCES_DIR) / "templates" / (name + ".json"))
+                                .lexically_normal()
+                                .generic_string();
+    if (fs::is_regular_file(generated, ignored)) return generated;
     return std::nullopt;
 }
 
