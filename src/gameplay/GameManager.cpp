@@ -3,22 +3,32 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <spdlog/spdlog.h>
+
 #include "gameplay/CameraFollow.h"
 #include "gameplay/CharacterController.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/LevelEndRules.h"
+#include "gameplay/RewardCollider.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/data/DesignerCheck.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/data/Template.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/sdk/Haptics.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenEngine.h"
 #include "progress/AppValueController.h"
+#include "ring/CharacterCanvasText.h"
 #include "ring/Circle.h"
 #include "ring/CircleManager.h"
 #include "services/GameAnalyticsManager.h"
@@ -42,6 +52,11 @@ REGISTER_COMPONENT(GameManager, Field("VibratePlayerPrefString", &GameManager::V
                    Field("KickPosition", &GameManager::KickPosition),
                    Field("ConfettiParent", &GameManager::ConfettiParent),
                    Field("LevelEndPoint", &GameManager::LevelEndPoint),
+                   Field("FirstPartForcePower", &GameManager::FirstPartForcePower),
+                   Field("ForceMultiplier", &GameManager::ForceMultiplier),
+                   Field("CharacterKickPointTime", &GameManager::CharacterKickPointTime),
+                   Field("SlowMotionStartTime", &GameManager::SlowMotionStartTime),
+                   Field("SlowMotionStayTime", &GameManager::SlowMotionStayTime),
                    Field("colorSets", &GameManager::colorSets), Field("ForCount", &GameManager::ForCount),
                    Field("LerpedMaterial", &GameManager::LerpedMaterial),
                    Field("xFactorCubeCount", &GameManager::xFactorCubeCount),
@@ -174,6 +189,7 @@ void GameManager::OnLevelStart() {
     IsGameOver = false;
     IsLevelSuccess = false;
     IsLevelStart = false;
+    LevelCompleteRequested = false;
     SpawnCharacter();
     CircleManager* ring = CircleManager::Instance;
     if (ring && ring->CharacterCanvasTextList.size() <= 14) ring->FillCharacterCanvasTextList();
@@ -268,7 +284,13 @@ void GameManager::OnLevelSuccess() {
     SetKey(FakeKeyCount - RunStartKeyCount);
     ReportProgression(ProgressionStatus::Complete);
     if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Win);
-    if (CurrentLevel() % 5 == 0) RewardMultiplier = 1.0f;
+    if (CurrentLevel() % 5 != 0) {
+        StartSequence(this, OnLevelSuccessLevelEndAnimation());
+    } else {
+        // Every fifth level pays its coins once, without the kick.
+        RewardMultiplier = 1.0f;
+        ShowLevelComplete();
+    }
 }
 
 void GameManager::SetKey(int amount) {
@@ -278,4 +300,157 @@ void GameManager::SetKey(int amount) {
     const int capped = static_cast<int>(std::clamp<std::int64_t>(count, 0, MaxKeyCount));
     PrefsStore::SetInt(KeyPlayerPrefString, capped);
     profile->KEY = capped;
+}
+
+Sequence GameManager::OnLevelSuccessLevelEndAnimation() {
+    StartSequence(this, GenerateXFactorCubes());
+    if (anim) anim->SetBool("Flying", false);
+    if (GameObject* stackPoint = Scene::Current()->Find("CirclePartsStackPoint"))
+        CirclePartsStackPoint = stackPoint->transform();
+    RewardGroundNumbers.clear();
+    // Each cube is booked once at most; reserving keeps the contacts free of allocations.
+    RewardGroundNumbers.reserve(static_cast<size_t>(std::max(xFactorCubeCount, 0)));
+    const std::vector<Ref<GameObject>> parts = EndSequenceParts();
+    StackParts(parts);
+    if (CharacterController* runner = Scene::Current()->FindObjectOfType<CharacterController>())
+        runner->transform()->SetEulerAngles(Vec3::Zero);
+
+    CameraFollow* rig = CameraFollow::Instance;
+    if (rig) rig->SetCameraPos(4);
+    co_await WaitSeconds(rig ? rig->CameraDizilmePositionTime : 0.0f);
+    if (InstantiatedCharacter && KickPosition) {
+        DOMove(InstantiatedCharacter->transform(), KickPosition->position(), CharacterKickPointTime)
+            .OnComplete([this] { OnKickPointReached(); });
+    }
+    co_await WaitSeconds(SlowMotionStartTime + CharacterKickPointTime);
+    // The kick plays at a fifth of its speed while the rest of the world runs on.
+    if (anim) anim->SetFloat("SpeedMultiplier", 0.2f);
+    co_await WaitSeconds(SlowMotionStayTime);
+    if (anim) anim->SetFloat("SpeedMultiplier", 1.0f);
+    if (rig) rig->SetCameraPos(5);
+
+    LaunchParts(parts);
+    if (!parts.empty() && parts.back()) {
+        CameraTargetObject = parts.back().Get();
+        if (rig) rig->offset = rig->transform()->position() - CameraTargetObject->transform()->position();
+    }
+    co_await WatchParts(parts);
+}
+
+std::vector<Ref<GameObject>> GameManager::EndSequenceParts() const {
+    std::vector<Ref<GameObject>> parts;
+    const CircleManager* ring = CircleManager::Instance;
+    if (!ring) return parts;
+    // The ring becomes a column: a combo's closing piece has no gap left to close.
+    if (ring->InstantiatedComboPrefab) ring->InstantiatedComboPrefab->SetActive(false);
+    parts.insert(parts.end(), ring->LeftObjects.begin(), ring->LeftObjects.end());
+    parts.insert(parts.end(), ring->RightObjects.begin(), ring->RightObjects.end());
+    if (ring->CurrentPivotGameObject) parts.push_back(ring->CurrentPivotGameObject);
+    return parts;
+}
+
+void GameManager::StackParts(const std::vector<Ref<GameObject>>& parts) const {
+    const Vector3 base = CirclePartsStackPoint ? CirclePartsStackPoint->position() : Vec3::Zero;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i]) continue;
+        Transform* part = parts[i]->transform();
+        DORotate(part, Vec3::Zero, 0.3f);
+        const float height = StackBaseHeight + YDistance * static_cast<float>(i + 1);
+        DOMove(part, {base.x, height, base.z}, 1.0f);
+    }
+}
+
+void GameManager::OnKickPointReached() {
+    if (CameraFollow* rig = CameraFollow::Instance) rig->SetCameraPos(2);
+    if (anim) anim->SetTrigger("Kick");
+    CircleManager* ring = CircleManager::Instance;
+    if (!ring || ring->CharacterCanvasTextList.empty()) return;
+    const int index = ring->CurrentCanvasTextIndex;
+    if (index < static_cast<int>(ring->CharacterCanvasTextList.size())) {
+        if (auto* text = ring->CharacterCanvasTextList[index]->GetComponent<CharacterCanvasText>())
+            text->SetText("AARGHH!", false);
+    }
+    ring->CurrentCanvasTextIndex = index + 1 >= CircleManager::TextRotation ? 0 : index + 1;
+}
+
+void GameManager::LaunchParts(const std::vector<Ref<GameObject>>& parts) const {
+    // Only height and distance remain free, so every part flies straight down the row.
+    const RigidbodyConstraints constraints =
+        RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i]) continue;
+        if (auto* collider = parts[i]->GetComponentInChildren<MeshCollider>(true))
+            collider->isTrigger = false;
+        auto* body = parts[i]->GetComponent<Rigidbody>();
+        if (!body) continue;
+        body->useGravity = true;
+        body->constraints = constraints;
+        body->AddForce(Vec3::Forward * (FirstPartForcePower + static_cast<float>(i) * ForceMultiplier));
+    }
+}
+
+Sequence GameManager::WatchParts(std::vector<Ref<GameObject>> parts) {
+    const double deadline = Time::time + LevelEndRules::MaxWatchSeconds;
+    // Waits that end early at the deadline, so that no watch outlasts it.
+    const auto waitAtMost = [deadline](float seconds) {
+        return WaitSeconds(static_cast<float>(std::min<double>(seconds, deadline - Time::time)));
+    };
+    for (;;) {
+        co_await waitAtMost(1.0f);
+        const int foremost = LevelEndRules::ForemostPart(parts);
+        GameObject* tracked = foremost >= 0 ? parts[foremost].Get() : nullptr;
+        CameraTargetObject = tracked;
+        const Vector3 remembered = tracked ? tracked->transform()->position() : Vec3::Zero;
+        co_await waitAtMost(0.5f);
+        tracked = foremost >= 0 ? parts[foremost].Get() : nullptr;
+        const bool rest = !tracked || LevelEndRules::AtRest(tracked->transform()->position(), remembered) ||
+                          Time::time >= deadline;
+        if (rest) {
+            RewardMultiplier = LevelEndRules::HighestMultiplier(RewardGroundNumbers);
+            BurstConfetti(remembered.z);
+            co_await WaitSeconds(1.5f);
+            ShowLevelComplete();
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void GameManager::BurstConfetti(float z) const {
+    if (!ConfettiParent) return;
+    const Vector3 p = ConfettiParent->position();
+    ConfettiParent->SetPosition({p.x, p.y, z});
+    ConfettiParent->gameObject()->SetActive(true);
+}
+
+void GameManager::ShowLevelComplete() {
+    LevelCompleteRequested = true;
+    spdlog::info("level {} complete, multiplier {:.1f}", CurrentLevel(), RewardMultiplier);
+}
+
+Sequence GameManager::GenerateXFactorCubes() {
+    if (!prefab_xFactorCube || !xFactorCubeSpawnStartPoint) co_return;
+    const Transform* slab = prefab_xFactorCube->root().transform()->childCount() > 0
+                                ? prefab_xFactorCube->root().transform()->GetChild(0)
+                                : nullptr;
+    const float spacing = slab ? slab->localScale().z : 1.0f;
+    for (int i = 0; i < xFactorCubeCount; ++i) {
+        co_await WaitSeconds(0.001f);
+        if (!xFactorCubeSpawnStartPoint) co_return;
+        const Vector3 at =
+            xFactorCubeSpawnStartPoint->position() + Vec3::Forward * (static_cast<float>(i) * spacing);
+        GameObject* cube = Instantiate(*prefab_xFactorCube, at, Rotation::Identity());
+        const float multiplier = LevelEndRules::CubeMultiplier(i);
+        Transform* t = cube->transform();
+        if (t->childCount() > 0) {
+            if (auto* reward = t->GetChild(0)->gameObject()->GetComponent<RewardCollider>())
+                reward->RewardMultiplier = multiplier;
+        }
+        if (t->childCount() > 1) {
+            if (auto* label = t->GetChild(1)->gameObject()->GetComponent<TextMesh>())
+                label->text = LevelEndRules::CubeLabel(multiplier);
+        }
+        t->SetParent(xFactorCubeSpawnStartPoint, true);
+    }
+    co_await NextFrame();
 }

@@ -67,6 +67,8 @@ public:
     bool IsGameOver = false;
     bool IsLevelSuccess = false;
     bool IsLevelStart = false;
+    /// The finish is over and the level-complete screen has been asked for.
+    bool LevelCompleteRequested = false;
     /// Wind shown during a combo.
     Ref<GameObject> WindEffect;
     /// The current character's animation controller.
@@ -77,6 +79,13 @@ public:
     Ref<Transform> ConfettiParent;
     /// The finish point the progress bar measures against.
     Ref<Transform> LevelEndPoint;
+    /// Launch force of the first part at the finish, and the force added for each following part (N).
+    float FirstPartForcePower = 300.0f;
+    float ForceMultiplier = 10.0f;
+    /// Seconds of the walk to the kick point, from the arrival to the slow motion, and of the slow motion.
+    float CharacterKickPointTime = 1.0f;
+    float SlowMotionStartTime = 0.2f;
+    float SlowMotionStayTime = 1.0f;
     std::vector<ColorSet> colorSets;
     /// Gradient steps per colour pair.
     int ForCount = 4;
@@ -124,9 +133,20 @@ public:
     /// Adds `amount` to the profile's keys, within 0..MaxKeyCount, and stores the count.
     void SetKey(int amount);
     void OpenCirclePartsRigidbodies();
+    /// The finish: builds the cube row, stacks and kicks the ring, and watches the parts fly.
+    Sequence OnLevelSuccessLevelEndAnimation();
+    /// Builds the multiplier cubes one per frame.
+    Sequence GenerateXFactorCubes();
 
 private:
     void CheckDesignerData() const;
+    std::vector<Ref<GameObject>> EndSequenceParts() const;
+    void StackParts(const std::vector<Ref<GameObject>>& parts) const;
+    void OnKickPointReached();
+    void LaunchParts(const std::vector<Ref<GameObject>>& parts) const;
+    Sequence WatchParts(std::vector<Ref<GameObject>> parts);
+    void BurstConfetti(float z) const;
+    void ShowLevelComplete();
 
     Ref<GameObject> InstantiatedCarPrefab;
     void ReleasePart(GameObject* part, int minX, int maxX);

@@ -1,7 +1,10 @@
 #pragma once
-// One ring part: its place in its half of the ring and whether it has been hit.
+// One ring part: its place in its half of the ring and whether it has been hit. At the finish a
+// launched part books and lights every multiplier cube it touches.
 
 #include "platform/core/Component.h"
+
+class Collider;
 
 class Circle : public Component {
 public:
@@ -11,4 +14,6 @@ public:
     bool IsRight = false;
     /// Set when an obstacle hit the part, and on every half part when the ring is released at a fail.
     bool IsBreak = false;
+
+    void OnTriggerEnter(Collider* other) override;
 };

@@ -1,0 +1,5 @@
+#include "gameplay/RewardCollider.h"
+
+#include "platform/core/FieldTraits.h"
+
+REGISTER_COMPONENT(RewardCollider, Field("RewardMultiplier", &RewardCollider::RewardMultiplier));
