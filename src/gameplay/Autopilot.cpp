@@ -55,11 +55,14 @@ void Autopilot::Update() {
     const CharacterController* runner = Runner();
     const float at = runner ? runner->transform()->position().z : 0.0f;
     char line[160];
-    if (game->IsLevelSuccess) {
-        std::snprintf(line, sizeof line, "level %d: won coins=%d parts=%d keys=%d", level,
+    if (game->LevelCompleteRequested) {
+        std::snprintf(line, sizeof line, "level %d: won coins=%d parts=%d keys=%d multiplier=%g", level,
                       game->CollectedCoinCount, game->CollectedCirclePartCount,
-                      game->FakeKeyCount - game->RunStartKeyCount);
+                      game->FakeKeyCount - game->RunStartKeyCount, game->RewardMultiplier);
         Report(line);
+    } else if (game->IsLevelSuccess) {
+        // The finish plays on its own; the result comes when it is over.
+        Release();
     } else if (game->IsGameOver) {
         std::snprintf(line, sizeof line, "level %d: failed at=%.1f", level, at);
         Report(line);
