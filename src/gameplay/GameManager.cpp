@@ -241,7 +241,7 @@ Sequence GameManager::GameOver() {
         if (auto* body = InstantiatedCarPrefab->GetComponentInChildren<Rigidbody>(true))
             body->useGravity = true;
     }
-    co_await WaitSeconds(2.0f);
+    co_await WaitSeconds(2.0f, "fail");
 }
 
 void GameManager::OpenCirclePartsRigidbodies() {

@@ -7,6 +7,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Template.h"
+#include "platform/sequence/OnExit.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenEngine.h"
 #include "ring/AnimateCutout.h"
@@ -151,9 +152,15 @@ Sequence CircleManager::SetComboObject() {
     }
     const Ref<CharacterController> runner = GetComponent<CharacterController>();
     if (runner) runner->MovementSpeed = ComboRunSpeed;
+    // However the combo ends (its time is up, or the ring is stopped, deactivated or destroyed
+    // first), the runner is touchable again at its own speed.
+    auto end = OnExit([this, runner] { EndCombo(runner); });
 
-    co_await WaitSeconds(3.0f);
+    co_await WaitSeconds(3.0f, "combo");
+}
 
+void CircleManager::EndCombo(CharacterController* runner) {
+    GameManager* game = GameManager::Instance;
     if (game && !game->IsLevelSuccess && CameraFollow::Instance) CameraFollow::Instance->SetCameraPos(1);
     ComboActive = false;
     if (runner) runner->MovementSpeed = DefaultRunSpeed;

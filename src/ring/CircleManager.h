@@ -12,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
 
+class CharacterController;
 class GameObject;
 class Template;
 class Transform;
@@ -97,4 +98,6 @@ public:
 
 private:
     void AddPart(bool right, float pivotAngle);
+    /// The combo's second step, run however the combo sequence ends.
+    void EndCombo(CharacterController* runner);
 };

@@ -1,4 +1,5 @@
 #include "gameplay/GameFixture.h"
+#include "platform/sequence/SequenceRunner.h"
 
 namespace {
 
@@ -121,3 +122,57 @@ TEST(CircleAngles, NormalizeWrapsIntoZeroTo360Inclusive) {
     for (auto [in, out] : cases)
         EXPECT_NEAR(CircleManager::NormalizeAngle(in), out, 1e-4f) << in;
 }
+
+namespace {
+
+enum class ComboCut { TimeIsUp, Stopped, RunnerDeactivated, RingDestroyed, RunnerDestroyed };
+
+class ComboCutTest : public GameFixture, public ::testing::WithParamInterface<ComboCut> {};
+
+}  // namespace
+
+TEST_P(ComboCutTest, ComboAlwaysEndsWithTheRunnerTouchableAtItsOwnSpeed) {
+    StartGame();
+    game->StartRun();
+    ring->RightObjectsCount = CircleManager::MaxHalfCount - 1;
+    ring->LeftObjectsCount = CircleManager::MaxHalfCount - 1;
+    ring->CollectObjects(1);
+    ASSERT_TRUE(ring->ComboActive);
+    ASSERT_EQ(runner->MovementSpeed, ring->ComboRunSpeed);
+    const Ref<Animator> anim = game->anim;
+    ASSERT_TRUE(anim->GetBool("Flying"));
+    Frames(30);
+
+    switch (GetParam()) {
+        case ComboCut::TimeIsUp:
+            Frames(200);
+            break;
+        case ComboCut::Stopped:
+            StopAllSequences(ring);
+            break;
+        case ComboCut::RunnerDeactivated:
+            runner->gameObject()->SetActive(false);
+            break;
+        case ComboCut::RingDestroyed:
+            Destroy(ring);
+            Frames(1);
+            ring = nullptr;
+            break;
+        case ComboCut::RunnerDestroyed:
+            // Everything the combo changed goes with it; its end must touch nothing freed.
+            Destroy(runner->gameObject());
+            Frames(1);
+            EXPECT_EQ(CircleManager::Instance, nullptr);
+            return;
+    }
+
+    if (ring) {
+        EXPECT_FALSE(ring->ComboActive);
+    }
+    EXPECT_EQ(runner->MovementSpeed, 9.0f);
+    EXPECT_FALSE(anim->GetBool("Flying"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEnd, ComboCutTest,
+                         ::testing::Values(ComboCut::TimeIsUp, ComboCut::Stopped, ComboCut::RunnerDeactivated,
+                                           ComboCut::RingDestroyed, ComboCut::RunnerDestroyed));

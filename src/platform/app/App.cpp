@@ -29,6 +29,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sdk/AdScript.h"
 #include "platform/sdk/PlatformServices.h"
+#include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/AdOverlayView.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
@@ -36,9 +37,15 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t sequencesAsked = 0;
 
 void OnInterrupt(int) {
     interrupted = 1;
+}
+
+// SIGUSR1 asks for the debug listing of running sequences after the current frame.
+void OnListSequences(int) {
+    sequencesAsked = 1;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -147,6 +154,9 @@ int App::Run(int argc, const char* const* argv) {
     } shutdown;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+#ifdef SIGUSR1
+    std::signal(SIGUSR1, OnListSequences);
+#endif
 
     if (!o.assets.empty()) {
         TemplateLoader::SetAssetsRoot(o.assets);
@@ -195,6 +205,10 @@ int App::Run(int argc, const char* const* argv) {
         const float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : timer.Lap();
         script.FeedUntil(Time::unscaledTime + dt);
         loop.Frame(dt);
+        if (sequencesAsked) {
+            sequencesAsked = 0;
+            SequenceRunner::Of(scene).LogRunning();
+        }
         if (Time::frameCount == 1) {
             if (!ReportDesignerFailures()) return 1;
             DesignerCheck::MarkStarted();
@@ -217,5 +231,6 @@ int App::Run(int argc, const char* const* argv) {
     }
     spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount, Time::unscaledTime,
                   std::chrono::duration<double>(Clock::now() - processStart).count());
+    SequenceRunner::Of(scene).LogRunning();
     return 0;
 }

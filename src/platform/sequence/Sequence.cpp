@@ -31,7 +31,7 @@ Sequence::~Sequence() {
 
 bool Sequence::await_suspend(Handle parent) {
     SequenceRunner* runner = parent.promise().runner;
-    SequenceHandle child = runner->Start(parent.promise().owner, std::move(*this));
+    SequenceHandle child = runner->StartChild(parent, std::move(*this));
     if (!runner->IsRunning(child)) return false;
     JoinAwaiter{child.id}.await_suspend(parent);
     return true;
@@ -54,30 +54,32 @@ bool JoinAwaiter::await_suspend(Sequence::Handle h) {
 
 namespace {
 
-SequenceAwaiter TimedWait(SequenceWait::Kind kind, double until) {
+SequenceAwaiter TimedWait(SequenceWait::Kind kind, double until, const char* label) {
     SequenceAwaiter awaiter;
     awaiter.wait.kind = kind;
     awaiter.wait.until = until;
+    awaiter.wait.label = label;
     return awaiter;
 }
 
 }  // namespace
 
-SequenceAwaiter NextFrame() {
-    return TimedWait(SequenceWait::Kind::Frame, 0.0);
+SequenceAwaiter NextFrame(const char* label) {
+    return TimedWait(SequenceWait::Kind::Frame, 0.0, label);
 }
 
-SequenceAwaiter WaitSeconds(float seconds) {
-    return TimedWait(SequenceWait::Kind::Scaled, Time::time + seconds);
+SequenceAwaiter WaitSeconds(float seconds, const char* label) {
+    return TimedWait(SequenceWait::Kind::Scaled, Time::time + seconds, label);
 }
 
-SequenceAwaiter WaitRealSeconds(float seconds) {
-    return TimedWait(SequenceWait::Kind::Real, Time::unscaledTime + seconds);
+SequenceAwaiter WaitRealSeconds(float seconds, const char* label) {
+    return TimedWait(SequenceWait::Kind::Real, Time::unscaledTime + seconds, label);
 }
 
-WaitUntilAwaiter WaitUntil(std::function<bool()> predicate) {
+WaitUntilAwaiter WaitUntil(std::function<bool()> predicate, const char* label) {
     WaitUntilAwaiter awaiter;
     awaiter.wait.kind = SequenceWait::Kind::Until;
     awaiter.wait.predicate = std::move(predicate);
+    awaiter.wait.label = label;
     return awaiter;
 }

@@ -11,6 +11,12 @@
 // a Sequence value (which starts it under the same owner and waits for its end).
 // Any wait lasts at least until the next frame, so a zero wait is one frame.
 // Times are read from Time once per frame, so timeScale 0 stops scaled waits.
+// Each wait can carry a short label ("combo") that the debug listing of running
+// sequences shows (SequenceRunner::LogRunning).
+//
+// A sequence started by awaiting a Sequence value is its parent's child: stopping
+// the parent stops it too. Cleanup that must run however a sequence ends goes in
+// an on-exit guard (OnExit.h).
 //
 // Coroutine lambdas must not capture by reference anything that dies before
 // the sequence ends; pass values as parameters instead.
@@ -18,6 +24,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <source_location>
 #include <utility>
 
 class Component;
@@ -37,6 +44,8 @@ struct SequenceWait {
     double until = 0.0;
     std::function<bool()> predicate;
     uint64_t joinId = 0;
+    /// A short word for the debug listing, or null.
+    const char* label = nullptr;
 };
 
 class Sequence {
@@ -45,7 +54,13 @@ public:
         SequenceWait wait;
         SequenceRunner* runner = nullptr;
         Component* owner = nullptr;
+        /// The runner's id for this sequence; 0 until it starts.
+        uint64_t id = 0;
+        /// The coroutine's function, for the debug listing.
+        const char* name;
 
+        promise_type(std::source_location where = std::source_location::current())
+            : name(where.function_name()) {}
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -84,14 +99,14 @@ struct SequenceAwaiter {
     void await_resume() const noexcept {}
 };
 
-SequenceAwaiter NextFrame();
-SequenceAwaiter WaitSeconds(float seconds);
-SequenceAwaiter WaitRealSeconds(float seconds);
+SequenceAwaiter NextFrame(const char* label = nullptr);
+SequenceAwaiter WaitSeconds(float seconds, const char* label = nullptr);
+SequenceAwaiter WaitRealSeconds(float seconds, const char* label = nullptr);
 
 struct WaitUntilAwaiter : SequenceAwaiter {
     bool await_ready() const { return wait.predicate(); }
 };
-WaitUntilAwaiter WaitUntil(std::function<bool()> predicate);
+WaitUntilAwaiter WaitUntil(std::function<bool()> predicate, const char* label = nullptr);
 
 /// co_await handle: waits until that sequence has ended.
 struct JoinAwaiter {
