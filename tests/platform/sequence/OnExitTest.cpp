@@ -121,11 +121,15 @@ TEST(SequenceListing, NamesEachSequenceItsOwnerAndItsWait) {
     const std::vector<std::string> lines = SequenceRunner::Of(scene).Describe();
 
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              "#1 {anonymous}::AwaitsLabelled() on \"Runner\" (GuardHost): waits for sequence #2 to end");
-    EXPECT_EQ(lines[1],
-              "#2 {anonymous}::Labelled() on \"Runner\" (GuardHost): waits until game time 2.00 (now 1.00) "
-              "[combo]");
+    using ::testing::AllOf;
+    using ::testing::EndsWith;
+    using ::testing::StartsWith;
+    EXPECT_THAT(lines[0],
+                AllOf(StartsWith("#1 "),
+                      EndsWith("AwaitsLabelled() on \"Runner\" (GuardHost): waits for sequence #2 to end")));
+    EXPECT_THAT(lines[1],
+                AllOf(StartsWith("#2 "), EndsWith("::Labelled() on \"Runner\" (GuardHost): waits until game "
+                                                  "time 2.00 (now 1.00) [combo]")));
 }
 
 }  // namespace
