@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -91,16 +90,15 @@ private:
             problems_.push_back("src/" + path + ": the file belongs to no module of the table");
             return;
         }
-        static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
         std::ifstream in(file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch match;
-            if (!std::regex_search(line, match, include)) continue;
+            const std::string name = QuotedInclude(line);
+            if (name.empty()) continue;
             const std::string where = "src/" + path + ":" + std::to_string(number) + ": ";
-            const std::string target = Resolve(file, match[1].str());
+            const std::string target = Resolve(file, name);
             if (target.empty()) {
-                problems_.push_back(where + "\"" + match[1].str() + "\" is not a file under src/");
+                problems_.push_back(where + "\"" + name + "\" is not a file under src/");
                 continue;
             }
             const std::string to = ModuleOf(target);
@@ -110,6 +108,18 @@ private:
             problems_.push_back(where + from + " may not include " + target + " of module " +
                                 (to.empty() ? "(none)" : to) + gameInEngine);
         }
+    }
+
+    /// The name in `#include "name"` on this line, or empty for any other line.
+    static std::string QuotedInclude(const std::string& line) {
+        size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line[at] != '#') return {};
+        at = line.find_first_not_of(" \t", at + 1);
+        if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {};
+        const size_t open = line.find_first_not_of(" \t", at + 7);
+        if (open == std::string::npos || line[open] != '"') return {};
+        const size_t close = line.find('"', open + 1);
+        return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
     }
 
     /// The included file relative to src/, looked up as the compiler does: beside the including
@@ -163,6 +173,8 @@ TEST(IncludeEdges, TheCheckNamesEachForbiddenEdgeAndEachFault) {
         {"upwards", table, "platform/core/B.h", "\n#include \"gameplay/G.h\"\n",
          "src/platform/core/B.h:2: core may not include gameplay/G.h of module game (a game header in the "
          "engine)"},
+        {"spaced out", table, "platform/core/B.h", "  #  include \"gameplay/G.h\" // note\n",
+         "src/platform/core/B.h:1: core may not include gameplay/G.h of module game"},
         {"sideways", table, "platform/sdk/B.h", "#include \"platform/data/D.h\"\n",
          "src/platform/sdk/B.h:1: sdk may not include platform/data/D.h of module data"},
         {"a missing file", table, "platform/core/B.h", "#include \"platform/core/Gone.h\"\n",
