@@ -363,6 +363,7 @@ void GameManager::StackParts(const std::vector<Ref<GameObject>>& parts) const {
 void GameManager::OnKickPointReached() {
     if (CameraFollow* rig = CameraFollow::Instance) rig->SetCameraPos(2);
     if (anim) anim->SetTrigger("Kick");
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Kick);
     CircleManager* ring = CircleManager::Instance;
     if (!ring || ring->CharacterCanvasTextList.empty()) return;
     const int index = ring->CurrentCanvasTextIndex;

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "services/SoundManager.h"
 
 REGISTER_COMPONENT(Circle, Field("Index", &Circle::Index), Field("IsRight", &Circle::IsRight),
                    Field("IsBreak", &Circle::IsBreak));
@@ -18,6 +19,7 @@ void Circle::OnTriggerEnter(Collider* other) {
     cube->tag = "Untagged";
     if (auto* reward = cube->GetComponent<RewardCollider>())
         game->RewardGroundNumbers.push_back(reward->RewardMultiplier);
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Cube);
     const int colours = static_cast<int>(game->LevelEndXFactorColors.size());
     if (colours == 0) return;
     int& index = game->CurrentColorIndex;
