@@ -10,7 +10,9 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
 #include "ring/CircleManager.h"
+#include "ui/MouseDownZone.h"
 
 REGISTER_COMPONENT(Autopilot, Field("startDelay", &Autopilot::startDelay),
                    Field("deadZone", &Autopilot::deadZone), Field("giveUpAfter", &Autopilot::giveUpAfter));
@@ -41,13 +43,14 @@ void Autopilot::Update() {
     GameManager* game = GameManager::Instance;
     if (!game || phase_ == Phase::Done) return;
     if (phase_ == Phase::Menu) {
-        menuTime_ += Time::deltaTime;
-        if (menuTime_ >= startDelay) {
-            // The same operation the main menu's play zone calls.
-            game->StartRun();
+        if (game->IsLevelStart) {
+            Release();
             phase_ = Phase::Running;
             runTime_ = 0.0f;
+            return;
         }
+        menuTime_ += Time::deltaTime;
+        if (menuTime_ >= startDelay) TapPlayZone();
         return;
     }
     runTime_ += Time::deltaTime;
@@ -86,6 +89,19 @@ void Autopilot::Steer() {
     const float degreesPerPixel = Time::fixedDeltaTime * runner->RotateSensivity;
     const float maxStep = 0.05f * static_cast<float>(Screen::width);
     Press(std::clamp(0.5f * error / degreesPerPixel, -maxStep, maxStep));
+}
+
+void Autopilot::TapPlayZone() {
+    if (holding_) {
+        Release();
+        return;
+    }
+    const MouseDownZone* zone = Scene::Current()->FindObjectOfType<MouseDownZone>();
+    if (!zone) return;
+    const Vector2 centre = RectTransform::ScreenRectOf(*zone->gameObject()).center();
+    pointerX_ = centre.x;
+    Input::Feed({PointerAction::Down, centre});
+    holding_ = true;
 }
 
 void Autopilot::Press(float dx) {

@@ -1,6 +1,6 @@
 #pragma once
-// Plays the game the way a person would: after a pause on the menu it starts the
-// run (through the operation the menu's play zone calls), then presses, drags and
+// Plays the game the way a person would: after a pause on the menu it taps the
+// menu's play zone where the scene shows it, then presses, drags and
 // releases to hold the ring at its target roll. It prints one line for the level it
 // plays and ends the app.
 
@@ -26,6 +26,8 @@ public:
     float CurrentRoll() const;
 
 private:
+    /// Presses the middle of the main menu's play zone, or lifts the finger from it.
+    void TapPlayZone();
     void Steer();
     void Press(float dx);
     void Release();

@@ -213,6 +213,10 @@ void GameManager::SpawnCharacter() {
 
 void GameManager::StartRun() {
     if (IsLevelStart) return;
+    BeginRun();
+}
+
+void GameManager::BeginRun() {
     IsLevelStart = true;
     FakeKeyCount = AppValueController::Instance ? AppValueController::Instance->KEY : 0;
     RunStartKeyCount = FakeKeyCount;

@@ -125,8 +125,11 @@ public:
     /// Resets every piece of run state for a new level and spawns the character.
     void OnLevelStart();
     void SpawnCharacter();
-    /// Sets the run going, as the main menu's play zone does.
+    /// Sets the run going once; a run already going is left alone.
     void StartRun();
+    /// Sets the run going: the run's flag, the keys counted from the held ones, the runner out of its
+    /// dance, the progression start reported. Each call repeats all of it, as each play tap does.
+    void BeginRun();
     /// The fail sequence; the caller starts it on its own component.
     Sequence GameOver();
     void OnLevelSuccess();

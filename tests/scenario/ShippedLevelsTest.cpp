@@ -14,9 +14,11 @@
 #include "platform/core/Core.h"
 #include "platform/data/DesignerCheck.h"
 #include "platform/data/PrefsStore.h"
+#include "platform/data/Resources.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UIEventSystem.h"
 
 namespace {
 
@@ -38,6 +40,9 @@ LevelRun PlayLevel(int level, const std::filesystem::path& prefs) {
     PhysicsWorld physics;
     FrameLoop loop(scene);
     loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
+    // The autopilot starts the run by tapping the main menu, as the game wires it.
+    loop.routeInput = [] { UIEventSystem::Route(); };
+    loop.endOfFrame = [] { Resources::Tick(); };
     LoadScene("game", scene);
     scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
     for (int frame = 0; frame < 120 * 30 && !Application::quitRequested; ++frame)

@@ -19,14 +19,17 @@ class CloneMap;
 class FieldReader;
 
 /// One entry of a component's table: a designer field (read + copy) or an
-/// operation that buttons in templates can call by name (invoke).
+/// operation that buttons in templates can call by name (invoke, or invokeWithInt for an
+/// operation that takes the whole number the template gives it).
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
     std::function<void(Component& dst, const Component& src, const CloneMap&)> copy;
     std::function<void(Component&)> invoke;
+    std::function<void(Component&, int)> invokeWithInt;
 
-    bool isMethod() const { return static_cast<bool>(invoke); }
+    bool isMethod() const { return static_cast<bool>(invoke) || static_cast<bool>(invokeWithInt); }
+    bool takesInt() const { return static_cast<bool>(invokeWithInt); }
 };
 
 /// An operation without arguments that a template's button may call: Method("SetPlayButton",
@@ -36,6 +39,16 @@ FieldInfo Method(std::string name, void (C::*method)()) {
     FieldInfo info;
     info.name = std::move(name);
     info.invoke = [method](Component& c) { (static_cast<C&>(c).*method)(); };
+    return info;
+}
+
+/// An operation with one whole-number argument, which the template's handler gives:
+/// Method("UIChange", &UIMainMenu::UIChange) bound with "argument": 2.
+template <class C>
+FieldInfo Method(std::string name, void (C::*method)(int)) {
+    FieldInfo info;
+    info.name = std::move(name);
+    info.invokeWithInt = [method](Component& c, int argument) { (static_cast<C&>(c).*method)(argument); };
     return info;
 }
 

@@ -137,7 +137,7 @@ void Resources::Advance(Request& request) {
 }
 
 void Resources::Fail(Request& request, const std::string& message) {
-    spdlog::error("{}", message);
+    LogOnce(message);
     request.error = message;
     request.doc = nullptr;
     request.progress = 1.0f;

@@ -22,14 +22,20 @@ Component* FirstOfType(const GameObject& object, const ComponentType& type) {
 }  // namespace
 
 void UIHandler::Invoke() const {
-    if (Component* component = target.Get(); component && method) method->invoke(*component);
+    Component* component = target.Get();
+    if (!component || !method) return;
+    if (method->takesInt()) {
+        method->invokeWithInt(*component, argument);
+    } else {
+        method->invoke(*component);
+    }
 }
 
 void FieldTraits<UIHandler>::Read(const nlohmann::json& j, UIHandler& v, FieldReader& r) {
     if (!j.is_object())
         throw FieldError("expected {\"target\": path, \"component\": type, \"method\": name}");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "target" && it.key() != "component" && it.key() != "method")
+        if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "argument")
             throw FieldError("unknown key \"" + it.key() + "\"", "/" + it.key());
     }
     const std::string& typeName = StringMember(j, "component");
@@ -38,6 +44,16 @@ void FieldTraits<UIHandler>::Read(const nlohmann::json& j, UIHandler& v, FieldRe
     if (!type) throw FieldError("unknown component type \"" + typeName + "\"", "/component");
     v.method = type->FindMethod(methodName);
     if (!v.method) throw FieldError(typeName + " has no operation \"" + methodName + "\"", "/method");
+    const auto argument = j.find("argument");
+    if (v.method->takesInt() && argument == j.end())
+        throw FieldError(typeName + "." + methodName + " takes a whole number: missing \"argument\"");
+    if (!v.method->takesInt() && argument != j.end())
+        throw FieldError(typeName + "." + methodName + " takes no argument", "/argument");
+    v.argument = 0;
+    if (argument != j.end()) {
+        if (!argument->is_number_integer()) throw FieldError("expected a whole number", "/argument");
+        v.argument = argument->get<int>();
+    }
     v.target = nullptr;
     r.ReferObject(StringMember(j, "target"), [&v, type](GameObject* object) {
         v.target = FirstOfType(*object, *type);

@@ -4,7 +4,9 @@
 // game code can remove again. A template binds a handler as
 //   "onClick": [ {"target": "Panel/Menu", "component": "UIMainMenu", "method": "SetPlayButton"} ]
 // where target is an object path inside the same template ("" is its root), component a
-// registered type on that object and method an operation it registered with Method(...).
+// registered type on that object and method an operation it registered with Method(...). An
+// operation that takes a whole number gets it from the handler's "argument" (required for it,
+// refused for the others).
 // Clones keep the bound handlers (pointing into the clone) but not the run-time listeners.
 
 #include <cstdint>
@@ -24,6 +26,8 @@ using ListenerId = uint64_t;
 struct UIHandler {
     Ref<Component> target;
     const FieldInfo* method = nullptr;
+    /// Passed to an operation that takes a whole number.
+    int argument = 0;
 
     /// Calls the operation unless its component has been destroyed.
     void Invoke() const;
@@ -70,6 +74,7 @@ struct FieldTraits<UIHandler> {
     static void Copy(UIHandler& dst, const UIHandler& src, const CloneMap& m) {
         dst.target = m.Remap(src.target.Get());
         dst.method = src.method;
+        dst.argument = src.argument;
     }
 };
 
