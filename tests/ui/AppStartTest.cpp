@@ -1,0 +1,221 @@
+// The start-up chain, the first-run set-up and the loading overlay, on the small game scene with the
+// shipped manager templates.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "gameplay/GameFixture.h"
+#include "platform/data/Resources.h"
+#include "platform/data/TemplateLoader.h"
+#include "platform/sdk/LogCapture.h"
+#include "platform/sdk/SystemInfo.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIEventSystem.h"
+#include "services/AdsManager.h"
+#include "services/AppStartActivityManager.h"
+#include "services/AutoQualityDetect.h"
+#include "services/FacebookManager.h"
+#include "services/GameAnalyticsManager.h"
+#include "services/LanguageManager.h"
+#include "services/SoundManager.h"
+#include "ui/UIGamePlay.h"
+#include "ui/UILoading.h"
+#include "ui/UIMainMenu.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+constexpr std::array<const char*, 9> kTemplates = {
+    "AppValueController", "LanguageManager",      "UILoadingCanvas", "SoundManager", "AutoQualityDetect",
+    "AdsManager",         "GameAnalyticsManager", "FacebookManager", "UIManager"};
+
+/// Whether each manager of the chain, in cloning order, holds its Instance.
+std::array<bool, 9> Made() {
+    return {AppValueController::Instance != nullptr,
+            LanguageManager::Instance != nullptr,
+            UILoading::Instance != nullptr,
+            SoundManager::Instance != nullptr,
+            AutoQualityDetect::Instance != nullptr,
+            AdsManager::Instance != nullptr,
+            GameAnalyticsManager::Instance != nullptr,
+            FacebookManager::Instance != nullptr,
+            UIManager::Instance != nullptr};
+}
+
+}  // namespace
+
+class AppStart : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        loop.routeInput = [] { UIEventSystem::Route(); };
+        loop.endOfFrame = [] { Resources::Tick(); };
+        SystemInfo::systemMemorySize = 8000;
+    }
+
+    /// The start-up object with the shipped templates, the one at `missing` (if any) left empty.
+    AppStartActivityManager* Boot(int missing = -1) {
+        GameObject* object = MakeObject("AppStartActivityManager", nullptr, [missing](GameObject& o) {
+            auto* start = o.AddComponent<AppStartActivityManager>();
+            const auto order = start->ChainOrder();
+            for (size_t i = 0; i < order.size(); ++i)
+                start->*order[i] =
+                    static_cast<int>(i) == missing ? nullptr : TemplateLoader::Load(kTemplates[i]);
+        });
+        return object->GetComponent<AppStartActivityManager>();
+    }
+};
+
+class AppStartChain : public AppStart, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AppStartChain, StopsAtTheFirstTemplateThatCannotBeCloned) {
+    const int missing = GetParam();
+    LogCapture log;
+    // The success line is a debug progress line.
+    spdlog::default_logger()->set_level(spdlog::level::debug);
+    Boot(missing);
+    StartGame();
+    const std::array<bool, 9> made = Made();
+    // The small scene brings its own profile, so only the managers after it tell the chain apart.
+    for (int i = 1; i < 9; ++i)
+        EXPECT_EQ(made[i], i < missing) << kTemplates[i];
+    EXPECT_EQ(log.Count("AppStartActivityManager Complete"), missing == 9 ? 1 : 0);
+    EXPECT_EQ(log.Count("AppStartActivityManager ERROR"), missing == 9 ? 0 : 1);
+}
+
+// Each template missing in turn, and none (9).
+INSTANTIATE_TEST_SUITE_P(EachTemplate, AppStartChain, ::testing::Range(0, 10));
+
+struct FirstRunCase {
+    int width, height, memoryMb;
+    int quality;
+};
+
+class FirstRun : public AppStart, public ::testing::WithParamInterface<FirstRunCase> {};
+
+TEST_P(FirstRun, StoresTheStartingValuesAndTheScreenSize) {
+    const FirstRunCase c = GetParam();
+    Screen::reportedWidth = c.width;
+    Screen::reportedHeight = c.height;
+    SystemInfo::systemMemorySize = c.memoryMb;
+    Boot();
+    StartGame();
+    EXPECT_EQ(PrefsStore::GetInt("QualityIndex"), c.quality);
+    EXPECT_EQ(PrefsStore::GetInt("MONEY"), 1000);
+    EXPECT_EQ(PrefsStore::GetString("SoundIndex"), "1");
+    EXPECT_EQ(PrefsStore::GetString("MusicIndex"), "1");
+    EXPECT_EQ(AppValueController::Instance->ScreenWidth, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, FirstRun,
+                         ::testing::Values(FirstRunCase{1080, 1920, 8000, 0},
+                                           FirstRunCase{2160, 3840, 4000, 1},
+                                           FirstRunCase{2160, 3840, 2000, 0}));
+
+TEST_F(AppStart, SecondStartWritesNoFirstRunValueAgain) {
+    PrefsStore::SetString("FIRSTRUNAPP", "active");
+    PrefsStore::SetInt("ScreenWidth", 720);
+    PrefsStore::SetInt("ScreenHeight", 1280);
+    PrefsStore::SetInt("MONEY", 37);
+    PrefsStore::SetInt("QualityIndex", 1);
+    PrefsStore::SetString("SoundIndex", "0");
+    Screen::reportedWidth = 1080;
+    Boot();
+    StartGame();
+    EXPECT_EQ(AppValueController::Instance->ScreenWidth, 720);
+    EXPECT_EQ(AppValueController::Instance->MONEY, 37);
+    EXPECT_EQ(PrefsStore::GetInt("QualityIndex"), 1);
+    EXPECT_EQ(PrefsStore::GetString("SoundIndex"), "0");
+}
+
+TEST_F(AppStart, LoadingBarGlidesTowardHalfAndTheOverlayClosesAfterOneSecond) {
+    Boot();
+    StartGame();
+    UILoading* loading = UILoading::Instance;
+    ASSERT_NE(loading, nullptr);
+    const float afterStart = loading->LoadingSlider->value;
+    Frames(58);
+    // About 2.5 % of the remaining distance per frame: ≈ 0.39 after one second, never 0.5.
+    EXPECT_NEAR(loading->LoadingSlider->value, 0.39f, 0.01f);
+    EXPECT_GT(loading->LoadingSlider->value, afterStart);
+    EXPECT_TRUE(loading->UILoadingContainer->activeSelf());
+    Frames(3);
+    EXPECT_FALSE(loading->UILoadingContainer->activeSelf());
+    EXPECT_EQ(loading->TargetSliderValue, 0.0f);
+    EXPECT_EQ(static_cast<float>(loading->LoadingSlider->value), 0.0f);
+    EXPECT_NE(Scene::Current()->FindObjectOfType<UIMainMenu>(), nullptr);
+}
+
+TEST_F(AppStart, LoadingStandsStillAtTimeScaleZero) {
+    Boot();
+    StartGame();
+    UILoading* loading = UILoading::Instance;
+    Time::timeScale = 0.0f;
+    const float before = loading->LoadingSlider->value;
+    Frames(120);
+    EXPECT_EQ(static_cast<float>(loading->LoadingSlider->value), before);
+    EXPECT_TRUE(loading->UILoadingContainer->activeSelf());
+    Time::timeScale = 1.0f;
+}
+
+class ScreenChange : public AppStart {
+protected:
+    void SetUp() override {
+        AppStart::SetUp();
+        Boot();
+        StartGame();
+        Frames(5);
+        ASSERT_NE(Menu(), nullptr);
+    }
+    static UIMainMenu* Menu() { return Scene::Current()->FindObjectOfType<UIMainMenu>(); }
+    static bool HudShown() { return Scene::Current()->FindObjectOfType<UIGamePlay>() != nullptr; }
+    static void Request(UIPrefabNames id) { UIManager::Instance->UICreatePrefabs(static_cast<int>(id)); }
+};
+
+TEST_F(ScreenChange, TwoRequestsInOneFrameCarryOutOnlyTheFirst) {
+    Request(UIPrefabNames::UIGamePlay);
+    Request(UIPrefabNames::MainMenu);
+    Frames(30);
+    EXPECT_TRUE(HudShown());
+    EXPECT_EQ(Menu(), nullptr);
+    EXPECT_FALSE(UIManager::Instance->UIAnimationActive);
+}
+
+TEST_F(ScreenChange, ARequestForTheShownScreenRebuildsIt) {
+    const Ref<UIMainMenu> before(Menu());
+    Request(UIPrefabNames::MainMenu);
+    Frames(30);
+    EXPECT_EQ(before.Get(), nullptr);
+    EXPECT_NE(Menu(), nullptr);
+}
+
+TEST_F(ScreenChange, TheOutroWaitStandsStillAtTimeScaleZero) {
+    Time::timeScale = 0.0f;
+    Request(UIPrefabNames::UIGamePlay);
+    Frames(60);
+    EXPECT_NE(Menu(), nullptr);
+    EXPECT_TRUE(UIManager::Instance->UIAnimationActive);
+    Time::timeScale = 1.0f;
+    Frames(30);
+    EXPECT_TRUE(HudShown());
+}
+
+TEST_F(ScreenChange, AnUnusableOrAbsentScreenLeavesTheShownOneAndFreesThePath) {
+    // The store's template is not shipped with these screens.
+    for (const UIPrefabNames id : {UIPrefabNames::None, UIPrefabNames::UIShop}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        LogCapture log;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            Request(id);
+            Frames(30);
+            EXPECT_NE(Menu(), nullptr);
+            EXPECT_FALSE(UIManager::Instance->UIAnimationActive);
+        }
+        EXPECT_EQ(log.Count("UIManager: screen template"), id == UIPrefabNames::UIShop ? 1 : 0);
+    }
+    Request(UIPrefabNames::UIGamePlay);
+    Frames(30);
+    EXPECT_TRUE(HudShown());
+}
