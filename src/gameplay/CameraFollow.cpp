@@ -54,9 +54,12 @@ void CameraFollow::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-Camera* CameraFollow::MainCamera() const {
-    if (Camera* own = gameObject()->GetComponentInChildren<Camera>(true)) return own;
-    return Camera::main();
+Camera* CameraFollow::MainCamera() {
+    if (!camera_) {
+        Camera* own = gameObject()->GetComponentInChildren<Camera>(true);
+        camera_.Reset(own ? own : Camera::main());
+    }
+    return camera_.Get();
 }
 
 void CameraFollow::SetCameraPos(int index) {

@@ -57,5 +57,8 @@ public:
     void SetCameraPos(int index);
 
 private:
-    Camera* MainCamera() const;
+    /// The rig's camera, looked up once: the rig asks for it every frame while it tracks the parts.
+    Camera* MainCamera();
+
+    Ref<Camera> camera_;
 };

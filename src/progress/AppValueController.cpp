@@ -90,7 +90,7 @@ void AppValueController::PlayerDataGet() {
         return;
     }
     if (read.AvatarIndex.empty()) {
-        read.AvatarIndex = "0";
+        read.AvatarIndex.push_back('0');
         PrefsStore::SetString(PlayerDataText, ToJson(read));
     }
     playerData = read;
