@@ -33,6 +33,7 @@
 #include "ring/CircleManager.h"
 #include "services/GameAnalyticsManager.h"
 #include "services/SoundManager.h"
+#include "ui/UIManager.h"
 
 DESIGNER_STRUCT(ColorSet, Field("FirstColor", &ColorSet::FirstColor),
                 Field("SecondColor", &ColorSet::SecondColor));
@@ -246,6 +247,8 @@ Sequence GameManager::GameOver() {
             body->useGravity = true;
     }
     co_await WaitSeconds(2.0f, "fail");
+    if (UIManager::Instance)
+        UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
 }
 
 void GameManager::OpenCirclePartsRigidbodies() {
@@ -430,6 +433,8 @@ void GameManager::BurstConfetti(float z) const {
 
 void GameManager::ShowLevelComplete() {
     LevelCompleteRequested = true;
+    if (UIManager::Instance)
+        UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelSuccess));
     spdlog::info("level {} complete, multiplier {:.1f}", CurrentLevel(), RewardMultiplier);
 }
 

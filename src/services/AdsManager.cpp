@@ -5,11 +5,14 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Scene.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "progress/AppValueController.h"
 #include "services/GameAnalyticsManager.h"
 #include "services/LongLivedInstance.h"
+#include "ui/UILevelSuccess.h"
+#include "ui/UIManager.h"
 
 REGISTER_COMPONENT(AdsManager, Field("RewardedPlacementId", &AdsManager::RewardedPlacementId),
                    Field("BannerPlacementId", &AdsManager::BannerPlacementId),
@@ -96,14 +99,19 @@ void AdsManager::SkipFailedLevel() {
         levels->LevelInclude();
         levels->GenerateLevel();
     }
-    // The screen manager then shows the main menu; until the game has one, the new level simply waits
-    // for the tap that starts it.
+    if (UIManager::Instance) UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
 }
 
 void AdsManager::GrantClaimReward() {
-    // The level-complete screen credits its claim reward and flies its coins from here; without that
-    // screen there is nothing to claim for, and nothing is granted.
-    spdlog::debug("ads: no level-complete screen is open; the claim reward is not granted");
+    // The reward the claim button announces: the level's coins times the ad multiplier, credited once.
+    UILevelSuccess* screen = Scene::Current()->FindObjectOfType<UILevelSuccess>();
+    AppValueController* profile = AppValueController::Instance;
+    if (!screen || !profile) {
+        spdlog::debug("ads: no level-complete screen is open; the claim reward is not granted");
+        return;
+    }
+    profile->GameMoneyEconomy(UILevelSuccess::BaseReward() * profile->AdsMoneyRewardOnLevelEndMultiplier);
+    screen->OnCoinAnimationComplete();
 }
 
 void AdsManager::GrantStoreReward() {

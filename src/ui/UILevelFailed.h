@@ -1,0 +1,40 @@
+#pragma once
+// The level-failed screen: skip the level by watching a rewarded video, or go back to the menu to
+// try it again, when the player declines or when the 10-second heart countdown runs out.
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/sequence/Sequence.h"
+
+class GameObject;
+class Image;
+class Text;
+
+class UILevelFailed : public Component {
+public:
+    /// The decline button, hidden for NoThanksTimer seconds.
+    Ref<GameObject> NoThanksButtonGameObject;
+    /// Scaled seconds before the decline button shows.
+    float NoThanksTimer = 2.0f;
+    /// Whole seconds left in the countdown.
+    Ref<Text> HeartCounterText;
+    /// The countdown, seconds; default 10.
+    float HeartCounterTimer = 10.0f;
+    /// The heart gauge that drains over the countdown.
+    Ref<Image> HeartFull;
+
+    void Start() override;
+
+    void UIUpdate() {}
+    void SetLanguage() {}
+    void UIChange(int index);
+    /// Asks for the video that skips the level.
+    void SetRewardButton();
+    /// Back to the menu with the same level rebuilt.
+    void SetNoThanksButton();
+
+private:
+    Sequence NoThanks();
+    Sequence HeartCounterTextTimer();
+    void WriteCounter();
+};

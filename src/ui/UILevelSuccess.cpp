@@ -1,0 +1,117 @@
+#include "ui/UILevelSuccess.h"
+
+#include <cmath>
+#include <string>
+
+#include "gameplay/CameraFollow.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelController.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/GameObject.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/ui/Text.h"
+#include "progress/AppValueController.h"
+#include "services/AdsManager.h"
+#include "services/LanguageManager.h"
+#include "ui/UIManager.h"
+
+REGISTER_COMPONENT(UILevelSuccess,
+                   Field("NoThanksButtonGameObject", &UILevelSuccess::NoThanksButtonGameObject),
+                   Field("NoThanksTimer", &UILevelSuccess::NoThanksTimer),
+                   Field("RayLimiterImage", &UILevelSuccess::RayLimiterImage),
+                   Field("LevelCompletedText", &UILevelSuccess::LevelCompletedText),
+                   Field("ClaimRewardsText", &UILevelSuccess::ClaimRewardsText),
+                   Field("NoThanksText", &UILevelSuccess::NoThanksText),
+                   Field("ChestKeyCountText", &UILevelSuccess::ChestKeyCountText),
+                   Field("CoinCountText", &UILevelSuccess::CoinCountText),
+                   Field("FlexCountText", &UILevelSuccess::FlexCountText),
+                   Field("ClaimCoinText", &UILevelSuccess::ClaimCoinText),
+                   Method("UIChange", &UILevelSuccess::UIChange),
+                   Method("SetRewardButton", &UILevelSuccess::SetRewardButton),
+                   Method("SetNoThanksButton", &UILevelSuccess::SetNoThanksButton));
+
+namespace {
+
+void Plus(const Ref<Text>& field, long long value) {
+    if (Text* text = field.Get()) text->text = "+" + std::to_string(value);
+}
+
+void Caption(const Ref<Text>& field, const std::string& value) {
+    if (Text* text = field.Get()) text->text = value;
+}
+
+/// Advances the level, builds it and shows the main menu.
+void NextLevel() {
+    if (LevelController* levels = LevelController::Instance) {
+        levels->LevelInclude();
+        levels->GenerateLevel();
+    }
+    if (UIManager::Instance) UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
+}
+
+}  // namespace
+
+int UILevelSuccess::BaseReward() {
+    const AppValueController* profile = AppValueController::Instance;
+    const GameManager* game = GameManager::Instance;
+    if (!profile) return 0;
+    const int mult = game ? static_cast<int>(std::floor(game->RewardMultiplier)) : 1;
+    return profile->MoneyRewardOnLevelEnd * mult;
+}
+
+void UILevelSuccess::OnEnable() {
+    UIUpdate();
+}
+
+void UILevelSuccess::Start() {
+    StartSequence(this, NoThanks());
+    if (CameraFollow* rig = CameraFollow::Instance) rig->Complete = false;
+}
+
+void UILevelSuccess::UIUpdate() {
+    SetLanguage();
+    const AppValueController* profile = AppValueController::Instance;
+    if (!profile) return;
+    const long long reward = BaseReward();
+    Plus(CoinCountText, reward);
+    Plus(ChestKeyCountText, profile->KEY);
+    Plus(FlexCountText, profile->COLLECTEDCIRCLEPARTS);
+    Plus(ClaimCoinText, reward * profile->AdsMoneyRewardOnLevelEndMultiplier);
+}
+
+void UILevelSuccess::SetLanguage() {
+    const LanguageManager* language = LanguageManager::Instance;
+    if (language) Caption(LevelCompletedText, language->LevelCompletedText);
+    Caption(ClaimRewardsText, "CLAIM X2");
+    if (language) Caption(NoThanksText, language->NoThanksText);
+}
+
+void UILevelSuccess::UIChange(int index) {
+    if (UIManager::Instance) UIManager::Instance->UICreatePrefabs(index);
+}
+
+void UILevelSuccess::SetRewardButton() {
+    if (AdsManager* ads = AdsManager::Instance) ads->ShowAdReward(ads->levelSuccessGet2x);
+}
+
+void UILevelSuccess::SetNoThanksButton() {
+    AppValueController* profile = AppValueController::Instance;
+    if (profile) profile->GameMoneyEconomy(BaseReward());
+    if (profile && profile->KEY > 2) {
+        // The chest screen's back button advances the level later.
+        UIChange(static_cast<int>(UIPrefabNames::UIChestReward));
+        return;
+    }
+    NextLevel();
+}
+
+void UILevelSuccess::OnCoinAnimationComplete() {
+    NextLevel();
+}
+
+Sequence UILevelSuccess::NoThanks() {
+    if (GameObject* button = NoThanksButtonGameObject.Get()) button->SetActive(false);
+    co_await WaitSeconds(NoThanksTimer);
+    if (GameObject* button = NoThanksButtonGameObject.Get()) button->SetActive(true);
+}
