@@ -1,13 +1,22 @@
 // Ringroll: the game's entry point.
 
 #include "gameplay/Autopilot.h"
+#include "gameplay/LevelController.h"
 #include "platform/app/App.h"
 #include "platform/core/Scene.h"
+#include "platform/data/PrefsStore.h"
 
 int main(int argc, char** argv) {
     App app;
+    app.beforeSceneLoad = [] {
+        if (App::options().level) PrefsStore::SetInt(LevelController::LevelKey, *App::options().level);
+    };
     app.onSceneLoaded = [](Scene& scene) {
-        if (App::options().autoplay) scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+        if (App::options().autoplay) {
+            auto* pilot = scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+            pilot->idle = App::options().autoplayIdle;
+            pilot->levels = App::options().levels;
+        }
     };
     return app.Run(argc, argv);
 }

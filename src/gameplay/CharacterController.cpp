@@ -6,10 +6,25 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "ring/CircleManager.h"
+#include "ring/Obstacle.h"
 #include "services/SoundManager.h"
 
 REGISTER_COMPONENT(CharacterController, Field("MovementSpeed", &CharacterController::MovementSpeed),
                    Field("RotateSensivity", &CharacterController::RotateSensivity));
+
+namespace {
+
+// An obstacle's trigger may sit on a moving child of the obstacle's body.
+bool IsObstacle(const Collider& other) {
+    if (other.gameObject()->GetComponent<Obstacle>()) return true;
+    const Rigidbody* body = other.attachedRigidbody();
+    return body && body->gameObject()->GetComponent<Obstacle>();
+}
+
+}  // namespace
 
 void CharacterController::Update() {
     const GameManager* game = GameManager::Instance;
@@ -23,8 +38,12 @@ void CharacterController::CharacterMovement() {
     // A press that began on the UI belongs to the UI.
     if (Input::pointerOverUI) return;
     const Vector2 pointer = Input::mousePosition();
-    if (Input::GetMouseButtonDown(0)) currentMousePos = Vector3(pointer, 0.0f);
     if (!Input::GetMouseButton(0)) return;
+    // Drag is measured only from a press or a held frame this step has seen: the press that
+    // starts the run, or one held through a pause, begins here instead of at a stale position.
+    if (Input::GetMouseButtonDown(0) || lastHeldFrame_ != Time::frameCount - 1)
+        currentMousePos = Vector3(pointer, 0.0f);
+    lastHeldFrame_ = Time::frameCount;
     preMousePos = currentMousePos;
     currentMousePos = Vector3(pointer, 0.0f);
     deltaMousePos = currentMousePos - preMousePos;
@@ -38,6 +57,11 @@ void CharacterController::OnTriggerEnter(Collider* other) {
     GameManager* game = GameManager::Instance;
     GameObject* object = other->gameObject();
     if (!game || !object->IsAlive()) return;
+    if (IsObstacle(*other)) {
+        const CircleManager* ring = CircleManager::Instance;
+        if (ring && ring->ComboActive) return;
+        StartSequence(this, game->GameOver());
+    }
     if (object->CompareTag("Key")) {
         ++game->FakeKeyCount;
         if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Key);

@@ -1,7 +1,7 @@
 #pragma once
 // The runner: rides forward on its own and turns the player's sideways drag into
-// a roll about the direction of travel. Its trigger ends the run at the finish
-// and picks up keys.
+// a roll about the direction of travel. Its trigger fails the run on an
+// obstacle, ends it at the finish and picks up keys.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -22,4 +22,6 @@ private:
     Vector3 preMousePos{0.0f};
     Vector3 currentMousePos{0.0f};
     Vector3 deltaMousePos{0.0f};
+    /// The last frame this step saw the pointer held.
+    long lastHeldFrame_ = -2;
 };

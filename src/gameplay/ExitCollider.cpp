@@ -1,12 +1,20 @@
 #include "gameplay/ExitCollider.h"
 
+#include "gameplay/GameManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/physics/Collider.h"
+#include "platform/sequence/SequenceRunner.h"
 #include "ring/CircleManager.h"
 
 REGISTER_COMPONENT(ExitCollider);
 
 void ExitCollider::OnTriggerEnter(Collider* other) {
-    if (!isEnable || !other->gameObject()->GetComponent<CircleManager>()) return;
+    CircleManager* ring = other->gameObject()->GetComponent<CircleManager>();
+    if (!isEnable || !ring) return;
     isEnable = false;
+    if (ring->ComboActive || (ring->LeftBreakObjects.empty() && ring->RightBreakObjects.empty())) return;
+    StartSequence(this, ring->FindMinIndex());
+    GameManager* game = GameManager::Instance;
+    if (game && game->anim) game->anim->SetTrigger("Damage");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A one-shot gate after an obstacle stretch: when the runner passes it, the ring
-// parts that obstacles marked break off.
+// parts that obstacles marked break off and the ring re-balances.
 
 #include "platform/core/Component.h"
 

@@ -21,6 +21,7 @@
 #include "platform/data/Template.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -65,7 +66,11 @@ REGISTER_COMPONENT(GameManager, Field("VibratePlayerPrefString", &GameManager::V
                    Field("xFactorCubeSpawnStartPoint", &GameManager::xFactorCubeSpawnStartPoint),
                    Field("CharacterCanvas", &GameManager::CharacterCanvas),
                    Field("CharacterCanvasTextPrefab", &GameManager::CharacterCanvasTextPrefab),
-                   Field("circlePartShops", &GameManager::circlePartShops));
+                   Field("circlePartShops", &GameManager::circlePartShops),
+                   Field("CoinSplashPrefab", &GameManager::CoinSplashPrefab),
+                   Field("CoinSpritePrefab", &GameManager::CoinSpritePrefab),
+                   Field("CoinSpriteSpawnCount", &GameManager::CoinSpriteSpawnCount),
+                   Field("CoinImageGameObject", &GameManager::CoinImageGameObject));
 
 void GameManager::Awake() {
     Instance = this;
@@ -463,4 +468,49 @@ Sequence GameManager::GenerateXFactorCubes() {
         t->SetParent(xFactorCubeSpawnStartPoint, true);
     }
     co_await NextFrame();
+}
+
+Sequence GameManager::CollectCoin(Vector3 pos) {
+    if (IsGameOver) co_return;
+    if (ParticlesList.size() <= 14 && CoinSplashPrefab)
+        CheckCoinParticleCounts(Instantiate(
+            *CoinSplashPrefab, pos, CoinSplashPrefab->root().transform()->rotation(), TrashTransform));
+    if (!uITempTransform) {
+        uITempTransform.Reset(Scene::Current()->Find("UITempTransform"));
+    }
+    const Camera* camera = Camera::main();
+    const GameObject* target = CoinImageGameObject.Get();
+    if (!camera || !target || !uITempTransform || !CoinSpritePrefab) co_return;
+    const Vector3 to = target->transform()->position();
+    for (int i = 0; i < CoinSpriteSpawnCount; ++i) {
+        const Vector3 screen = camera->WorldToScreenPoint(pos);
+        FlySprite({screen.x, screen.y, 0.0f}, to);
+        co_await WaitSeconds(0.1f);
+    }
+}
+
+void GameManager::FlySprite(const Vector3& from, const Vector3& to) {
+    GameObject* sprite = Instantiate(*CoinSpritePrefab, uITempTransform->transform());
+    sprite->transform()->SetPosition(from);
+    const Ref<GameObject> flying(sprite);
+    const Ref<GameObject> trash(TrashTransform ? TrashTransform->gameObject() : nullptr);
+    DOMove(sprite->transform(), to, 0.5f).OnComplete([flying, trash] {
+        GameObject* done = flying.Get();
+        if (!done) return;
+        done->SetActive(false);
+        if (trash) done->transform()->SetParent(trash->transform(), true);
+    });
+}
+
+void GameManager::CheckCoinParticleCounts(GameObject* particle) {
+    if (ParticlesList.size() >= 16) return;
+    ParticlesList.emplace_back(particle);
+    StartSequence(this, DestroyParticle(Ref<GameObject>(particle)));
+}
+
+Sequence GameManager::DestroyParticle(Ref<GameObject> particle) {
+    co_await WaitSeconds(2.0f);
+    std::erase_if(ParticlesList,
+                  [&particle](const Ref<GameObject>& entry) { return entry == particle.Get() || !entry; });
+    if (GameObject* splash = particle.Get()) Destroy(splash);
 }

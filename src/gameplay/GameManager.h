@@ -113,6 +113,17 @@ public:
     std::vector<CirclePartShop> circlePartShops;
     /// Keys held when the run started; a win adds only the keys picked up since.
     int RunStartKeyCount = 0;
+    /// The splash played where a coin is taken, and the UI coin sprite that flies to the coin counter.
+    Template* CoinSplashPrefab = nullptr;
+    Template* CoinSpritePrefab = nullptr;
+    /// Sprites sent per coin.
+    int CoinSpriteSpawnCount = 3;
+    /// The live splashes; at most 15 exist at once.
+    std::vector<Ref<GameObject>> ParticlesList;
+    /// Where the coin sprites fly: the coin counter at the top of the screen.
+    Ref<GameObject> CoinImageGameObject;
+    /// Parent of the flying sprites, the UI object named "UITempTransform"; cached on first use.
+    Ref<GameObject> uITempTransform;
 
     void Awake() override;
     void Start() override;
@@ -140,6 +151,12 @@ public:
     Sequence OnLevelSuccessLevelEndAnimation();
     /// Builds the multiplier cubes one per frame.
     Sequence GenerateXFactorCubes();
+    /// Plays a taken coin's splash at `pos` and flies its sprites to the coin counter.
+    Sequence CollectCoin(Vector3 pos);
+    /// Registers a live splash and schedules its removal.
+    void CheckCoinParticleCounts(GameObject* particle);
+    /// Removes one splash 2 seconds after it was made.
+    Sequence DestroyParticle(Ref<GameObject> particle);
 
 private:
     void CheckDesignerData() const;
@@ -153,4 +170,5 @@ private:
 
     Ref<GameObject> InstantiatedCarPrefab;
     void ReleasePart(GameObject* part, int minX, int maxX);
+    void FlySprite(const Vector3& from, const Vector3& to);
 };

@@ -68,17 +68,7 @@ const std::vector<LevelBuilder::KindRule>& LevelBuilder::Kinds() {
          }},
         {Kind::Parts, "parts", &LevelBuilder::partPickup, "partPickup",
          [](const LevelBuilder& b, const Placement& p, const std::string& at, LayoutCheck& check) {
-             if (p.amount < 1 || p.amount > Bounds::RowAmount) {
-                 check.Fail(at + "/amount",
-                            fmt::format("{} is not between 1 and {} pickups", p.amount, Bounds::RowAmount));
-                 return;
-             }
-             if (p.amount > 1 && (p.spacing <= 0.0f || p.spacing > Bounds::RowSpacing)) {
-                 check.Fail(at + "/spacing",
-                            fmt::format("{:g} is not between 0 and {:g} m", p.spacing, Bounds::RowSpacing));
-                 return;
-             }
-             b.CheckPickup(p, p.amount, at, check);
+             b.CheckRow(p, at, check);
          },
          [](const Placement& p) { return p.amount; },
          [](LevelBuilder& b, const Placement& p) {
@@ -99,6 +89,50 @@ const std::vector<LevelBuilder::KindRule>& LevelBuilder::Kinds() {
          },
          [](const Placement&) { return 1; },
          [](LevelBuilder& b, const Placement& p) { b.Place(b.finishLine, p.x, p.z); }},
+        {Kind::Section, "section", nullptr, "sectionPieces",
+         [](const LevelBuilder& b, const Placement& p, const std::string& at, LayoutCheck& check) {
+             constexpr float longest = Bounds::LevelLength;
+             if (p.length <= 0.0f || p.length > longest)
+                 check.Fail(at + "/length",
+                            fmt::format("{:g} is not between 0 and {:g} m", p.length, longest));
+             if (std::abs(p.x) > Join) check.Fail(at + "/x", "a section runs on the centre line (x 0)");
+             if (!b.SectionPiece(p.road))
+                 check.Fail(at + "/road", "sectionPieces has no piece for this kind");
+             if (p.road == Section::Stick && std::abs(p.angle) > b.stickReach) {
+                 check.Fail(at + "/angle", fmt::format("{:g} is steeper than {:g} degrees either way",
+                                                       p.angle, b.stickReach));
+             }
+         },
+         [](const Placement&) { return 1; },
+         [](LevelBuilder& b, const Placement& p) {
+             if (GameObject* piece = b.Place(b.SectionPiece(p.road), 0.0f, p.z)) {
+                 piece->transform()->SetLocalScale({1.0f, 1.0f, p.length});
+                 // Rails turn about the ring's centre, which is the piece's origin.
+                 if (p.road == Section::Stick) piece->transform()->SetLocalEulerAngles({0.0f, 0.0f, p.angle});
+             }
+         }},
+        {Kind::Obstacle, "obstacle", nullptr, "obstacle",
+         [](const LevelBuilder& b, const Placement& p, const std::string& at, LayoutCheck& check) {
+             if (!p.obstacle) check.Fail(at + "/obstacle", "names no template");
+             b.CheckOnRoad(p, 1, b.roadReach, at, check);
+         },
+         [](const Placement&) { return 1; },
+         [](LevelBuilder& b, const Placement& p) { b.Place(p.obstacle, p.x, p.z); }},
+        {Kind::Exit, "exit", &LevelBuilder::exitGate, "exitGate",
+         [](const LevelBuilder& b, const Placement& p, const std::string& at, LayoutCheck& check) {
+             b.CheckOnRoad(p, 1, 0.0f, at, check);
+         },
+         [](const Placement&) { return 1; },
+         [](LevelBuilder& b, const Placement& p) { b.Place(b.exitGate, 0.0f, p.z); }},
+        {Kind::Coins, "coins", &LevelBuilder::coinPickup, "coinPickup",
+         [](const LevelBuilder& b, const Placement& p, const std::string& at, LayoutCheck& check) {
+             b.CheckRow(p, at, check);
+             if (p.arc < 0.0f || p.arc > b.highestArc)
+                 check.Fail(at + "/arc",
+                            fmt::format("{:g} is not between 0 and {:g} m", p.arc, b.highestArc));
+         },
+         [](const Placement& p) { return p.amount; },
+         [](LevelBuilder& b, const Placement& p) { b.BuildCoins(p); }},
     };
     return kinds;
 }
@@ -126,11 +160,20 @@ struct EnumNames<LevelBuilder::Kind> {
     }
 };
 
+ENUM_NAMES(LevelBuilder::Section, {LevelBuilder::Section::Left, "left"},
+           {LevelBuilder::Section::Right, "right"}, {LevelBuilder::Section::Stick, "stick"},
+           {LevelBuilder::Section::Hollow, "hollow"}, {LevelBuilder::Section::RightQuarter, "rightQuarter"},
+           {LevelBuilder::Section::LeftQuarter, "leftQuarter"});
+
 DESIGNER_STRUCT(LevelBuilder::Placement, Required(Field("kind", &LevelBuilder::Placement::kind)),
                 Required(Field("z", &LevelBuilder::Placement::z)), Field("x", &LevelBuilder::Placement::x),
                 Field("amount", &LevelBuilder::Placement::amount),
                 Field("spacing", &LevelBuilder::Placement::spacing),
-                Field("length", &LevelBuilder::Placement::length));
+                Field("length", &LevelBuilder::Placement::length),
+                Field("road", &LevelBuilder::Placement::road),
+                Field("angle", &LevelBuilder::Placement::angle),
+                Field("obstacle", &LevelBuilder::Placement::obstacle),
+                Field("arc", &LevelBuilder::Placement::arc));
 
 REGISTER_COMPONENT(
     LevelBuilder, Field("roadPiece", &LevelBuilder::roadPiece),
@@ -139,6 +182,9 @@ REGISTER_COMPONENT(
     Field("levelEndName", &LevelBuilder::levelEndName), Field("spinnerName", &LevelBuilder::spinnerName),
     Field("spinSpeed", &LevelBuilder::spinSpeed), Field("floatHeight", &LevelBuilder::floatHeight),
     Field("floatRate", &LevelBuilder::floatRate), Field("levelName", &LevelBuilder::levelName),
+    Field("sectionPieces", &LevelBuilder::sectionPieces), Field("exitGate", &LevelBuilder::exitGate),
+    Field("coinPickup", &LevelBuilder::coinPickup), Field("roadReach", &LevelBuilder::roadReach),
+    Field("stickReach", &LevelBuilder::stickReach), Field("highestArc", &LevelBuilder::highestArc),
     Field("placements", &LevelBuilder::placements));
 
 void LevelBuilder::Awake() {
@@ -200,7 +246,8 @@ std::vector<LevelBuilder::Stretch> LevelBuilder::RoadStretches() const {
     std::vector<Stretch> road;
     for (size_t i = 0; i < placements.size(); ++i) {
         const Placement& p = placements[i];
-        if (p.kind == Kind::Road && p.length > 0.0f) road.push_back({p.z, p.z + p.length, i});
+        const bool stretch = p.kind == Kind::Road || p.kind == Kind::Section;
+        if (stretch && p.length > 0.0f) road.push_back({p.z, p.z + p.length, i});
     }
     std::sort(road.begin(), road.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
     return road;
@@ -242,7 +289,7 @@ std::vector<std::string> LevelBuilder::Problems() const {
     for (const KindRule& rule : Kinds()) {
         const bool used = std::any_of(placements.begin(), placements.end(),
                                       [&rule](const Placement& p) { return p.kind == rule.kind; });
-        if (used && !(this->*rule.clones))
+        if (used && rule.clones && !(this->*rule.clones))
             check.Fail(std::string("/") + rule.templateField, "names no template");
     }
     return check.problems;
@@ -272,11 +319,52 @@ void LevelBuilder::CheckRoad(LayoutCheck& check) const {
     }
 }
 
+void LevelBuilder::CheckRow(const Placement& p, const std::string& at, LayoutCheck& check) const {
+    if (p.amount < 1 || p.amount > Bounds::RowAmount) {
+        check.Fail(at + "/amount",
+                   fmt::format("{} is not between 1 and {} pickups", p.amount, Bounds::RowAmount));
+        return;
+    }
+    if (p.amount > 1 && (p.spacing <= 0.0f || p.spacing > Bounds::RowSpacing)) {
+        check.Fail(at + "/spacing",
+                   fmt::format("{:g} is not between 0 and {:g} m", p.spacing, Bounds::RowSpacing));
+        return;
+    }
+    if (p.kind == Kind::Parts) {
+        CheckPickup(p, p.amount, at, check);
+    } else {
+        CheckOnRoad(p, p.amount, roadReach, at, check);
+    }
+}
+
 void LevelBuilder::CheckPickup(const Placement& p, int count, const std::string& at,
                                LayoutCheck& check) const {
     if (std::abs(p.x) > runnerReach) {
         check.Fail(at + "/x", fmt::format("{:g} is out of the runner's reach ({:g} m of the centre line)",
                                           p.x, runnerReach));
+    }
+    CheckOnRoad(p, count, Bounds::Sideways, at, check);
+}
+
+const Template* LevelBuilder::SectionPiece(Section road) const {
+    const auto index = static_cast<size_t>(road);
+    return index < sectionPieces.size() ? sectionPieces[index] : nullptr;
+}
+
+void LevelBuilder::BuildCoins(const Placement& p) {
+    for (int i = 0; i < p.amount; ++i) {
+        GameObject* coin = Place(coinPickup, p.x, p.z + p.spacing * static_cast<float>(i));
+        if (!coin || p.amount < 2) continue;
+        const float t = static_cast<float>(i) / static_cast<float>(p.amount - 1);
+        coin->transform()->SetLocalPosition(coin->transform()->localPosition() +
+                                            Vector3(0.0f, p.arc * std::sin(t * Mathf::PI), 0.0f));
+    }
+}
+
+void LevelBuilder::CheckOnRoad(const Placement& p, int count, float reach, const std::string& at,
+                               LayoutCheck& check) const {
+    if (std::abs(p.x) > reach + Join) {
+        check.Fail(at + "/x", fmt::format("{:g} is more than {:g} m off the centre line", p.x, reach));
     }
     const float last = p.z + p.spacing * static_cast<float>(count - 1);
     if (p.z < 0.0f || last > check.finish) {

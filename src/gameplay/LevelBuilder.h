@@ -9,11 +9,16 @@
 //   parts   a row of `amount` ring-part pickups from z, `spacing` metres apart, at x
 //   key     one key pickup at (x, z)
 //   finish  the finish line at z (exactly one); the finish template carries the end area beyond it
+//   section a special stretch of road from z, `length` metres long, of the kind in `road`:
+//           "left" or "right" (only that half of the road), "leftQuarter" or "rightQuarter" (a
+//           quarter pipe on that side), "hollow" (two edges around an empty centre) or "stick"
+//           (two rails, turned `angle` degrees about the road); it counts as road
+//   obstacle the obstacle template named in `obstacle` at (x, z)
+//   exit    an exit gate at z, after an obstacle stretch: marked ring parts break off there
+//   coins   a row of `amount` coins from z, `spacing` metres apart, at x, rising in an arc
+//           `arc` metres high over the row (0: flat)
 // Each kind is one row of the kind table in LevelBuilder.cpp: its name, the template it clones,
 // its own checks, how many objects it builds and how it builds them; a new kind is a new row.
-// Planned kinds use the same record: the road sections "half", "quarter", "stick" and
-// "hollow" (z, length; a stick also its tilt in `angle`), "obstacle" (z, x, and the
-// obstacle's template in `name`), "exit" (a gate at z) and "coins" (a row like parts).
 // A kind the build does not know is a load error that names the file and the entry.
 //
 // Problems() checks a layout without building it: the road must run unbroken from the start
@@ -40,7 +45,9 @@ class Template;
 
 class LevelBuilder : public Component {
 public:
-    enum class Kind { Road, Parts, Key, Finish };
+    enum class Kind { Road, Parts, Key, Finish, Section, Obstacle, Exit, Coins };
+    /// The special stretches; each has its own road piece.
+    enum class Section { Left, Right, Stick, Hollow, RightQuarter, LeftQuarter };
 
     /// Beyond these a number in a layout is a slip of the keyboard, not a design.
     struct Bounds {
@@ -73,6 +80,14 @@ public:
         float spacing = 4.0f;
         /// Metres a stretch runs along the road.
         float length = 0.0f;
+        /// A section's kind.
+        Section road = Section::Left;
+        /// Degrees a stick section's rails are turned about the road, + turning them right.
+        float angle = 0.0f;
+        /// An obstacle's template.
+        Template* obstacle = nullptr;
+        /// Metres a row of coins rises in the middle.
+        float arc = 0.0f;
     };
 
     /// The templates each kind clones: a 1 m road piece (stretched to a stretch's length), a ring-part
@@ -81,6 +96,16 @@ public:
     Template* partPickup = nullptr;
     Template* keyPickup = nullptr;
     Template* finishLine = nullptr;
+    /// One road piece per section kind, in Section order: 1 m long, stretched like the road.
+    std::vector<Template*> sectionPieces;
+    Template* exitGate = nullptr;
+    Template* coinPickup = nullptr;
+    /// How far off the centre line (metres) coins and obstacles may stand: the road's half width.
+    float roadReach = 4.2f;
+    /// Degrees a stick section may be turned either way.
+    float stickReach = 60.0f;
+    /// Metres a row of coins may rise.
+    float highestArc = 6.0f;
     /// How far off the centre line (metres) pickups may sit and still meet the runner, which rides the
     /// centre.
     float runnerReach = 0.5f;
@@ -132,6 +157,12 @@ private:
     std::vector<Stretch> RoadStretches() const;
     void CheckRoad(LayoutCheck& check) const;
     void CheckPickup(const Placement& p, int count, const std::string& at, LayoutCheck& check) const;
+    /// Checks that a row of `count` things from p.z stands on the road within `reach` of the centre line.
+    void CheckOnRoad(const Placement& p, int count, float reach, const std::string& at,
+                     LayoutCheck& check) const;
+    void CheckRow(const Placement& p, const std::string& at, LayoutCheck& check) const;
+    const Template* SectionPiece(Section road) const;
+    void BuildCoins(const Placement& p);
     /// Clones `tmpl` into the layout at (x, 0, z); null when the template is missing.
     GameObject* Place(const Template* tmpl, float x, float z);
 

@@ -59,7 +59,9 @@ public:
     int CurrentLevelIndex = 1;
     /// The level-list index of the layout shown for a level above 30.
     int FakeLevelIndex = 0;
-    std::string CurrentLevelIndexString = "CurrentLevelIndex";
+    /// The saved level number's key.
+    static constexpr const char* LevelKey = "CurrentLevelIndex";
+    std::string CurrentLevelIndexString = LevelKey;
     /// Parent of the current layout.
     Ref<Transform> LevelParent;
 

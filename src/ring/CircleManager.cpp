@@ -1,18 +1,25 @@
 #include "ring/CircleManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gameplay/CameraFollow.h"
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GroundController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Template.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/sequence/OnExit.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenEngine.h"
 #include "ring/AnimateCutout.h"
 #include "ring/CharacterCanvasText.h"
 #include "ring/Circle.h"
+#include "ring/TrailController.h"
 #include "services/SoundManager.h"
 
 REGISTER_COMPONENT(CircleManager, Field("DefaultRunSpeed", &CircleManager::DefaultRunSpeed),
@@ -167,4 +174,268 @@ void CircleManager::EndCombo(CharacterController* runner) {
     if (game && game->anim) game->anim->SetBool("Flying", false);
     if (game && game->WindEffect) game->WindEffect->SetActive(false);
     if (ComboCircleParticlePrefab) ComboCircleParticlePrefab->SetActive(false);
+}
+
+void CircleManager::Update() {
+    const GameManager* game = GameManager::Instance;
+    if (game && game->IsLevelStart && !game->IsGameOver) AngleControl();
+}
+
+float CircleManager::SignedAngle(float angle) {
+    // An angle read back from a rotation carries float noise; rounding it to 1e-4 degrees, far below
+    // anything a finger does, keeps a roll set to 100 at 100 where the lean tests draw their lines.
+    const float wrapped = std::round(NormalizeAngle(angle) * 1e4f) / 1e4f;
+    return wrapped > 180.0f ? wrapped - 360.0f : wrapped;
+}
+
+float CircleManager::Tilt() const {
+    return SignedAngle(transform()->eulerAngles().z);
+}
+
+void CircleManager::AngleControl() {
+    const float b = Tilt();
+    if (RoadType == 1) {
+        if (b < -90.0f) {
+            LeftLeanTest(b);
+        } else if (b > 90.0f) {
+            RightLeanTest(b);
+        } else if (!ComboActive) {
+            SetTrails(0);
+            SetFlying(false);
+        }
+        return;
+    }
+    if (RoadType < 2 || RoadType > 7 || Grounded()) return;
+    switch (RoadType) {
+        case 2:
+            b > 0.0f ? Fail() : LeftLeanTest(b);
+            break;
+        case 3:
+            b < 0.0f ? Fail() : RightLeanTest(b);
+            break;
+        case 4:
+            if (b >= CurrentStickWayAngle - StickTolerance && b <= CurrentStickWayAngle + StickTolerance) {
+                Ride(4);
+            } else {
+                Fail();
+            }
+            break;
+        case 5:
+            if (b >= -HollowReach && b <= HollowReach) {
+                // The half on the far side of the lean has to bridge the empty centre.
+                const int n = b >= 0.0f ? LeftObjectsCount : RightObjectsCount;
+                if (PartDegrees * static_cast<float>(n) < HollowGap) Fail();
+                Ride(3);
+            } else if (b < -90.0f) {
+                LeftLeanTest(b);
+            } else if (b > 90.0f) {
+                RightLeanTest(b);
+            }
+            break;
+        case 6:
+            b < QuarterLean ? Fail() : RightLeanTest(b);
+            break;
+        case 7:
+            b > -QuarterLean ? Fail() : LeftLeanTest(b);
+            break;
+    }
+}
+
+bool CircleManager::Grounded() {
+    if (!GroundController::Instance || !GroundController::Instance->isGrounded) return false;
+    SetFlying(false);
+    SetTrails(0);
+    return true;
+}
+
+void CircleManager::LeftLeanTest(float tilt) {
+    if (tilt + PartDegrees * static_cast<float>(RightObjectsCount) + LeanMargin > -90.0f) {
+        Ride(1);
+    } else {
+        Fail();
+    }
+}
+
+// The margin is added on this side too (not mirrored), as the ring has always played.
+void CircleManager::RightLeanTest(float tilt) {
+    if (tilt - PartDegrees * static_cast<float>(LeftObjectsCount) + LeanMargin < 90.0f) {
+        Ride(2);
+    } else {
+        Fail();
+    }
+}
+
+void CircleManager::Ride(int trailStatus) {
+    SetTrails(trailStatus);
+    SetFlying(true);
+}
+
+void CircleManager::SetTrails(int trailStatus) {
+    if (TrailController::Instance) TrailController::Instance->SetTrailStatus(trailStatus);
+}
+
+void CircleManager::SetFlying(bool flying) {
+    GameManager* game = GameManager::Instance;
+    if (game && game->anim) game->anim->SetBool("Flying", flying);
+}
+
+void CircleManager::Fail() {
+    if (GameManager* game = GameManager::Instance) StartSequence(this, game->GameOver());
+}
+
+namespace {
+
+/// The smallest Index among the marked parts, or 0 when none is marked.
+int MinIndex(const std::vector<Ref<GameObject>>& marked) {
+    int minimum = 0;
+    bool first = true;
+    for (const Ref<GameObject>& part : marked) {
+        const Circle* circle = part ? part->GetComponent<Circle>() : nullptr;
+        if (!circle) continue;
+        if (first || circle->Index < minimum) minimum = circle->Index;
+        first = false;
+    }
+    return minimum;
+}
+
+void DestroyChildren(Transform* parent) {
+    for (Transform* child : parent->children())
+        Destroy(child->gameObject());
+}
+
+}  // namespace
+
+Sequence CircleManager::FindMinIndex() {
+    if (GameManager* game = GameManager::Instance) game->SetVibrate();
+    ShowFloatingText("OUCH!", false);
+    LeftBreakMinIndex = MinIndex(LeftBreakObjects);
+    RightBreakMinIndex = MinIndex(RightBreakObjects);
+    if (LeftBreakMinIndex != 0) SetBreakLeft(LeftBreakMinIndex);
+    if (RightBreakMinIndex != 0) SetBreakRight(RightBreakMinIndex);
+    // A side held by the level's first pivot (Index 0) does not break; its marks would outlive the
+    // parts the rebuild destroys, so every pass starts the next stretch with clean lists.
+    LeftBreakObjects.clear();
+    RightBreakObjects.clear();
+    co_await WaitSeconds(0.1f);
+    FindNewMainPivotObject();
+}
+
+void CircleManager::SetBreakLeft(int leftMinimumIndex) {
+    SetBreak(false, leftMinimumIndex);
+}
+
+void CircleManager::SetBreakRight(int rightMinimumIndex) {
+    SetBreak(true, rightMinimumIndex);
+}
+
+void CircleManager::SetBreak(bool right, int minimumIndex) {
+    // A broken ring is no longer full.
+    if (!ComboActive && InstantiatedComboPrefab) {
+        Destroy(InstantiatedComboPrefab.Get());
+        InstantiatedComboPrefab.Reset();
+    }
+    GameManager* game = GameManager::Instance;
+    const Transform* half = (right ? RightCircleParent : LeftCircleParent).Get();
+    int& count = right ? RightObjectsCount : LeftObjectsCount;
+    for (const Ref<GameObject>& listed : right ? RightObjects : LeftObjects) {
+        GameObject* part = listed.Get();
+        // Parts dropped earlier stay in the list until the rebuild; they have left the half.
+        if (!part || part->transform()->parent() != half) continue;
+        const Circle* circle = part->GetComponent<Circle>();
+        if (!circle || circle->Index < minimumIndex) continue;
+        StartSequence(this, CreateFakeCirclePartPrefab(part));
+        part->SetActive(false);
+        part->transform()->SetParent(game ? game->TrashTransform.Get() : nullptr, true);
+        --count;
+    }
+    (right ? RightBreakObjects : LeftBreakObjects).clear();
+    (right ? RightBreakMinIndex : LeftBreakMinIndex) = 0;
+}
+
+Sequence CircleManager::CreateFakeCirclePartPrefab(GameObject* tempBreakPart) {
+    const int x = Random::Range(0, 150);
+    const int y = Random::Range(0, 500);
+    const int z = Random::Range(0, -700);
+    if (!FakeCirclePartPrefab || !tempBreakPart || !tempBreakPart->IsAlive()) co_return;
+    GameManager* game = GameManager::Instance;
+    Transform* broken = tempBreakPart->transform();
+    const Ref<GameObject> copy(Instantiate(*FakeCirclePartPrefab, broken->position(), broken->rotation()));
+    if (auto* cutout = copy->GetComponent<AnimateCutout>()) {
+        cutout->Value = 0.0f;
+        DOFloat(
+            copy.Get(), [cutout] { return cutout->Value; }, [cutout](float v) { cutout->Value = v; }, 1.0f,
+            CircleCollectAnimTime);
+    }
+    if (auto* body = copy->GetComponent<Rigidbody>())
+        body->AddForce({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+    if (game && game->TrashTransform.Get()) copy->transform()->SetParent(game->TrashTransform.Get(), true);
+    co_await WaitSeconds(1.0f);
+    if (GameObject* fallen = copy.Get()) fallen->SetActive(false);
+}
+
+void CircleManager::FindNewMainPivotObject() {
+    const int left = LeftCircleParent->childCount();
+    const int right = RightCircleParent->childCount();
+    // Nothing is left to rebuild around: the current pivot stays.
+    if (left == 0 && right == 0) return;
+    const int total = left + right + 1;
+    const bool odd = total % 2 == 1;
+    const int d = (left + right) / 2;
+    const int h = total / 2;
+    GameObject* pivot = nullptr;
+    int finalLeft = odd ? d : h;
+    int finalRight = odd ? d : h - 1;
+    if (right > left) {
+        // With one part on the right and none on the left the rule points past the survivor.
+        const int p = std::min(odd ? right - d : right - h + 1, right - 1);
+        pivot = RightObjects[p].Get();
+        CalculatedAngle = -PartDegrees * static_cast<float>(p) - PartDegrees;
+    } else if (right < left) {
+        const int p = odd ? left - d : left - h;
+        pivot = LeftObjects[p].Get();
+        CalculatedAngle = PartDegrees * static_cast<float>(p) + PartDegrees;
+    } else {
+        pivot = LeftObjects[0].Get();
+        CalculatedAngle = 0.0f;
+        finalLeft = left;
+        finalRight = left;
+    }
+    CurrentPivotGameObject.Reset(pivot);
+    FinalAngle = CircleParent->localEulerAngles() + Vector3(0.0f, 0.0f, CalculatedAngle);
+    DOLocalRotate(CircleParent.Get(), FinalAngle, 0.4f);
+    CreateNewLists(finalLeft, finalRight);
+}
+
+void CircleManager::CreateNewLists(int finalLeftAmount, int finalRightAmount) {
+    const GameManager* game = GameManager::Instance;
+    if ((game && game->IsGameOver) || !CurrentPivotGameObject) return;
+    LeftObjectsCount = 0;
+    RightObjectsCount = 0;
+    if (MainCircleParent->childCount() > 0) MainCircleParent->GetChild(0)->gameObject()->SetActive(false);
+    Transform* pivot = CurrentPivotGameObject->transform();
+    pivot->SetParent(MainCircleParent.Get(), true);
+    pivot->SetAsFirstSibling();
+    DestroyChildren(LeftCircleParent.Get());
+    DestroyChildren(RightCircleParent.Get());
+    RightObjects.clear();
+    LeftObjects.clear();
+    const Vector3 pivotEuler = pivot->eulerAngles();
+    for (int i = 0; i < finalLeftAmount; ++i)
+        LeftObjects.emplace_back(RebuildPart(false, pivotEuler));
+    for (int i = 0; i < finalRightAmount; ++i)
+        RightObjects.emplace_back(RebuildPart(true, pivotEuler));
+}
+
+GameObject* CircleManager::RebuildPart(bool right, const Vector3& pivotEuler) {
+    int& count = right ? RightObjectsCount : LeftObjectsCount;
+    ++count;
+    GameObject* part = Instantiate(*CirclePartPrefab, (right ? RightCircleParent : LeftCircleParent).Get());
+    if (auto* cutout = part->GetComponent<AnimateCutout>()) cutout->Value = 0.0f;
+    if (Circle* circle = part->GetComponent<Circle>()) {
+        circle->IsRight = right;
+        circle->Index = count;
+    }
+    const float step = right ? PartDegrees : -PartDegrees;
+    part->transform()->SetEulerAngles(pivotEuler + Vector3(0.0f, 0.0f, step * static_cast<float>(count)));
+    return part;
 }

@@ -28,6 +28,16 @@ public:
     /// Floating texts in the pool, and how many of them the rotation uses.
     static constexpr int TextPoolSize = 15;
     static constexpr int TextRotation = 14;
+    /// Degrees both lean tests add before they compare a half's reach with the horizontal.
+    static constexpr float LeanMargin = 8.0f;
+    /// Degrees a stick way allows either side of its own angle.
+    static constexpr float StickTolerance = 20.0f;
+    /// Tilt range in degrees in which the ring spans an empty centre, and the arc in degrees the far
+    /// half must cover to bridge it.
+    static constexpr float HollowReach = 38.0f;
+    static constexpr float HollowGap = 37.0f;
+    /// Degrees of lean a quarter way needs at least.
+    static constexpr float QuarterLean = 36.0f;
 
     /// Runner speed restored when a combo ends, metres per second.
     float DefaultRunSpeed = 9.0f;
@@ -81,6 +91,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    /// Runs the tilt check while a run is on.
+    void Update() override;
 
     /// The ring of a new level: the old parts, character and car destroyed, the lists and counts
     /// empty, the ring upright on the plain road, and a fresh pivot part fully shown.
@@ -93,6 +105,24 @@ public:
     void ShowFloatingText(const std::string& text, bool isCombo);
     /// Wraps an angle into [0, 360] (exactly 360 stays 360).
     static float NormalizeAngle(float angle);
+    /// The normalised angle mapped into (-180, 180], as the tilt check reads a roll.
+    static float SignedAngle(float angle);
+    /// The tilt check: compares the ring's lean and half lengths with the road kind under it and
+    /// fails the run on a misfit.
+    void AngleControl();
+    /// The break at an exit gate: the marked parts fall off, and a moment later the ring
+    /// re-balances around a new pivot.
+    Sequence FindMinIndex();
+    /// Drops a half's parts from `minimumIndex` outward.
+    void SetBreakLeft(int leftMinimumIndex);
+    void SetBreakRight(int rightMinimumIndex);
+    /// Picks the pivot near the middle of what is left, turns the ring to bring it to the old
+    /// pivot's place and rebuilds both halves evenly around it.
+    void FindNewMainPivotObject();
+    /// Rebuilds both halves around the new pivot.
+    void CreateNewLists(int finalLeftAmount, int finalRightAmount);
+    /// A dissolving copy of a dropped part that is flung away and falls.
+    Sequence CreateFakeCirclePartPrefab(GameObject* tempBreakPart);
     /// The combo: three seconds at combo speed, untouchable, with the ring closed.
     Sequence SetComboObject();
 
@@ -100,4 +130,18 @@ private:
     void AddPart(bool right, float pivotAngle);
     /// The combo's second step, run however the combo sequence ends.
     void EndCombo(CharacterController* runner);
+    void SetBreak(bool right, int minimumIndex);
+    GameObject* RebuildPart(bool right, const Vector3& pivotEuler);
+    /// The runner's roll in (-180, 180].
+    float Tilt() const;
+    /// On a special stretch with the floor under the runner: no lean is needed.
+    bool Grounded();
+    /// The ring leans left: its right half must still reach the road.
+    void LeftLeanTest(float tilt);
+    /// The ring leans right: its left half must still reach the road.
+    void RightLeanTest(float tilt);
+    void Ride(int trailStatus);
+    void SetTrails(int trailStatus);
+    void SetFlying(bool flying);
+    void Fail();
 };

@@ -321,12 +321,12 @@ TEST_F(ShippedLevels, PaceGrowsGentlyAndBonusLevelsGiveMore) {
     int keys = 0;
     for (const ShippedLevel& level : levels) {
         const float seconds = level.builder->FinishZ() / RunSpeed;
-        EXPECT_GE(seconds, 20.0f) << level.name;
-        EXPECT_LE(seconds, 35.0f) << level.name;
-        // From level 3 on a clean run fills the ring: each pickup adds CoinAmount parts to both halves.
+        EXPECT_GE(seconds, 25.0f) << level.name;
+        EXPECT_LE(seconds, 45.0f) << level.name;
+        // On a bonus level a clean run fills the ring: each pickup adds CoinAmount parts to both halves.
         const Coin* pickup = level.builder->partPickup->root().GetComponent<Coin>();
         ASSERT_NE(pickup, nullptr) << level.name;
-        if (level.number >= 3) {
+        if (level.number % 5 == 0) {
             EXPECT_GE(level.partPickups * pickup->CoinAmount, 29) << level.name << " cannot close the ring";
         }
         keys += level.keys;

@@ -1,6 +1,7 @@
 #include "gameplay/ExitCollider.h"
 #include "gameplay/GameFixture.h"
 #include "gameplay/GroundController.h"
+#include "gameplay/TapToStart.h"
 
 namespace {
 
@@ -42,6 +43,29 @@ TEST_F(RunnerTest, DragRollsByPixelsTimesGainTimesTheFixedStepAtAnyFrameCount) {
         Drag(-100.0f, frames);
         EXPECT_NEAR(Roll(), 0.0f, 1e-3f);
         game->OnLevelStart();
+    }
+}
+
+TEST_F(RunnerTest, ThePressThatStartsTheRunNeverRollsTheRunner) {
+    StartGame();
+    MakeObject("TapToStart", nullptr, [](GameObject& o) { o.AddComponent<TapToStart>(); });
+    for (const float x : {100.0f, 360.0f, 650.0f}) {
+        // Released in the same frame, after one frame, after several.
+        for (const int held : {0, 1, 6}) {
+            SCOPED_TRACE(::testing::Message() << "tap at " << x << " held " << held);
+            game->OnLevelStart();
+            Frames(1);
+            Input::Feed({PointerAction::Down, {x, 500.0f}});
+            if (held == 0) Input::Feed({PointerAction::Up, {x, 500.0f}});
+            Frames(1);
+            ASSERT_TRUE(game->IsLevelStart);
+            Frames(held);
+            Input::Feed({PointerAction::Up, {x, 500.0f}});
+            Frames(2);
+            EXPECT_NEAR(Roll(), 0.0f, 1e-4f);
+            Drag(-50.0f, 3);
+            EXPECT_NEAR(Roll(), -10.0f, 1e-3f) << "a following drag rolls pixels x step x gain";
+        }
     }
 }
 

@@ -176,3 +176,53 @@ TEST_P(ComboCutTest, ComboAlwaysEndsWithTheRunnerTouchableAtItsOwnSpeed) {
 INSTANTIATE_TEST_SUITE_P(EveryEnd, ComboCutTest,
                          ::testing::Values(ComboCut::TimeIsUp, ComboCut::Stopped, ComboCut::RunnerDeactivated,
                                            ComboCut::RingDestroyed, ComboCut::RunnerDestroyed));
+TEST_F(CircleManagerTest, ComboTextsPlayComboDividerTimesFaster) {
+    StartGame();
+    for (const bool combo : {false, true}) {
+        GameObject* entry = ring->CharacterCanvasTextList[combo ? 1 : 0];
+        auto* floating = entry->GetComponent<CharacterCanvasText>();
+        floating->ScaleTime = 0.8f;
+        floating->FadeTime = 0.4f;
+        floating->YMovementTime = 0.6f;
+        floating->ComboDivider = 2.0f;
+        floating->SetText(combo ? "COMBO!" : "+2", combo);
+        int framesShown = 0;
+        float fadedAt = 0.0f;
+        for (; entry->activeSelf() && framesShown < 200; ++framesShown) {
+            Frames(1, 0.01f);
+            if (fadedAt == 0.0f && floating->CanvasText->color.w == 0.0f) fadedAt = 0.01f * (framesShown + 1);
+        }
+        // The shrink ends the showing; the fade ends first.
+        EXPECT_NEAR(0.01f * framesShown, combo ? 0.4f : 0.8f, 0.011f) << combo;
+        EXPECT_NEAR(fadedAt, combo ? 0.2f : 0.4f, 0.011f) << combo;
+    }
+}
+
+TEST_F(CircleManagerTest, BothComboStepsInAndOutOfAWonLevel) {
+    StartGame();
+    GameObject* wind = MakeObject("Wind", nullptr);
+    GameObject* effect = MakeObject("ComboEffect", nullptr);
+    game->WindEffect = wind;
+    ring->ComboCircleParticlePrefab = effect;
+    ring->ComboPrefab = partTemplate;
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won);
+        game->OnLevelStart();
+        game->StartRun();
+        wind->SetActive(false);
+        effect->SetActive(false);
+        ring->CollectObjects(29);
+        ASSERT_TRUE(ring->ComboActive);
+        EXPECT_TRUE(wind->activeSelf() && effect->activeSelf());
+        EXPECT_TRUE(game->anim->GetBool("Flying"));
+        EXPECT_EQ(runner->MovementSpeed, ring->ComboRunSpeed);
+        rig->SetCameraPos(0);
+        if (won) game->OnLevelSuccess();
+        Frames(181);
+        EXPECT_FALSE(ring->ComboActive);
+        EXPECT_FALSE(wind->activeSelf() || effect->activeSelf());
+        EXPECT_FALSE(game->anim->GetBool("Flying"));
+        EXPECT_EQ(runner->MovementSpeed, ring->DefaultRunSpeed);
+        EXPECT_TRUE(ring->InstantiatedComboPrefab) << "the closing piece stays until a break";
+    }
+}

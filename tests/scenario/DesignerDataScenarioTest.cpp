@@ -118,7 +118,7 @@ TEST(DesignerDataScenario, EachFaultStopsTheStartWithOneLineNamingTheFileAndTheJ
          1,
          fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2/kind: expected "
                "one of "
-               "\"road\", \"parts\", \"key\", \"finish\"")},
+               "\"road\", \"parts\", \"key\", \"finish\", \"section\", \"obstacle\", \"exit\", \"coins\"")},
         {"a row of 200000000 pickups",
          [&](const AssetCopy& a) {
              a.Write("levels/Level17.json",

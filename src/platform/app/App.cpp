@@ -186,6 +186,7 @@ int App::Run(int argc, const char* const* argv) {
     };
     host.onWillEnterBackground = [] { PrefsStore::FlushNow(); };
 
+    if (beforeSceneLoad) beforeSceneLoad();
     try {
         LoadScene(o.scene, scene);
     } catch (const DataError& e) {

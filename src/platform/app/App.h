@@ -18,6 +18,8 @@ public:
     /// The options of the running app.
     static const AppOptions& options() { return options_; }
 
+    /// Called with the saved data open, just before the scene loads (the game stores start-up choices).
+    std::function<void()> beforeSceneLoad;
     /// Called once the scene is loaded, before the first frame (the game adds its drivers here).
     std::function<void(Scene&)> onSceneLoaded;
 

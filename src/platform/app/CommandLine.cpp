@@ -85,9 +85,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     std::string screen;
     app.add_flag("--headless", options.headless, "Render offscreen without a window (no display needed)");
     app.add_flag("--no-render", options.noRender, "Simulate headless without drawing anything");
-    app.add_flag("--autoplay", options.autoplay, "Let the autopilot play; prints one line per level");
-    app.add_option("--levels", options.levels,
-                   "Levels the autopilot is to play (default 1; not read yet: it plays one level)")
+    std::string autoplay;
+    app.add_option(
+           "--autoplay", autoplay,
+           "Let the autopilot play (\"idle\": tap to start and never steer); prints one line per level")
+        ->expected(0, 1)
+        ->default_str("play")
+        ->check(CLI::IsMember({"play", "idle"}));
+    app.add_option(
+           "--levels", options.levels,
+           "Levels the autopilot plays in a row (default 1); a level's end offers nothing to tap until "
+           "the game has its result screens, so it reports that and stops after the first")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--level", options.level, "Start at this level (stored as the current level)")
         ->check(CLI::Range(1, 100000));
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
         ->check(FiniteRange(0.0, 1.0e7));
@@ -126,6 +136,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     }
     try {
         app.parse(argc, argv);
+        options.autoplay = !autoplay.empty();
+        options.autoplayIdle = autoplay == "idle";
         std::string error;
         if (!window.empty() && !(error = ParseSize(window, options.window)).empty())
             error = "--window: " + error;

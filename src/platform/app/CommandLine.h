@@ -15,7 +15,11 @@ struct AppOptions {
     bool headless = false;
     bool noRender = false;
     bool autoplay = false;
+    /// "--autoplay idle": the autopilot taps to start and never steers.
+    bool autoplayIdle = false;
     int levels = 1;
+    /// The level to start at, stored as the current level before the scene starts.
+    std::optional<int> level;
     std::optional<double> seconds;
     std::optional<uint32_t> seed;
     std::optional<double> fixedDt;

@@ -54,6 +54,8 @@ public:
     virtual void OnTriggerExit(Collider*) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// The object, or one of its ancestors, was moved under another parent.
+    virtual void OnTransformParentChanged() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
 private:

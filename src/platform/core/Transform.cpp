@@ -122,6 +122,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         MarkDirty();
     }
     object->RefreshActiveInHierarchy();
+    NotifyParentChanged(*this);
+}
+
+void Transform::NotifyParentChanged(const Transform& moved) {
+    for (const auto& component : moved.gameObject_->components())
+        component->OnTransformParentChanged();
+    for (const Transform* child : moved.children_)
+        NotifyParentChanged(*child);
 }
 
 void Transform::AttachChild(Transform* child, int index) {

@@ -73,6 +73,8 @@ public:
     Transform* root();
 
 private:
+    /// Tells the components of `moved` and of everything under it that their parent chain changed.
+    static void NotifyParentChanged(const Transform& moved);
     friend class GameObject;
     friend class Scene;
     void MarkDirty();

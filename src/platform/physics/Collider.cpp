@@ -47,6 +47,10 @@ void Collider::OnDisable() {
     if (world_) world_->Unregister(this);
 }
 
+void Collider::OnTransformParentChanged() {
+    if (world_) body_ = FindRegisteredBody();
+}
+
 Bounds Collider::bounds() const {
     const Vector3 scale = transform()->lossyScale();
     std::unique_ptr<btCollisionShape> fresh;

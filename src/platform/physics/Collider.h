@@ -39,6 +39,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Moved under another body: the collider moves with that one from the next step.
+    void OnTransformParentChanged() override;
 
 protected:
     /// The designer values a shape is built from; a change rebuilds the shape.

@@ -50,6 +50,7 @@ void PhysicsWorld::Step(float dt) {
     world_->stepSimulation(dt, 0);
     for (Rigidbody* body : bodies_)
         body->WriteBack();
+    WakeBodiesTouchedByMovers();
     CollectTriggerPairs();
     triggers_.Dispatch();
 }
@@ -82,6 +83,29 @@ void PhysicsWorld::CollectTriggerPairs() {
             const void* ownerB = b->body_ ? static_cast<const void*>(b->body_) : b->gameObject();
             if (ownerA != ownerB) triggers_.Add(a, b);
         }
+    }
+}
+
+namespace {
+
+// Bullet lets only kinematic objects with a contact response wake what they touch; our
+// transform-following solids and triggers are neither, so a moving one would pass a resting
+// body without stirring it.
+void WakeIfPushed(const btCollisionObject* mover, const btCollisionObject* other) {
+    if (!mover->isStaticOrKinematicObject() || !mover->isActive()) return;
+    if (other->isStaticOrKinematicObject() || other->getActivationState() != ISLAND_SLEEPING) return;
+    const_cast<btCollisionObject*>(other)->activate(true);
+}
+
+}  // namespace
+
+void PhysicsWorld::WakeBodiesTouchedByMovers() {
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0) continue;
+        WakeIfPushed(manifold->getBody0(), manifold->getBody1());
+        WakeIfPushed(manifold->getBody1(), manifold->getBody0());
     }
 }
 

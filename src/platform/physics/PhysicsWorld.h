@@ -26,7 +26,8 @@
 //     The Bullet body sits at its solid colliders' centre of mass, so a ring part
 //     whose mesh lies a ring radius from its pivot still turns about its middle.
 //  4. Bullet steps once by dt.
-//  5. Simulated bodies write their world pose back to their transforms.
+//  5. Simulated bodies write their world pose back to their transforms, and resting
+//     bodies that a moving trigger or transform-following solid touches wake up.
 //  6. Trigger contacts: the contact manifolds of the step (Bullet's narrowphase,
 //     so rotated shapes are tested exactly, not by their boxes) give every pair of
 //     colliders that really overlap with at least one trigger among them. Pairs
@@ -40,8 +41,8 @@
 // A collider that is disabled, deactivated or destroyed leaves the world at once
 // and forgets its pairs without exit calls; enabling it again enters anew.
 // Colliders of one body (or, without a body, of one object) never pair up. A
-// collider finds its body when it or the body is enabled; moving it under another
-// body afterwards does not change that.
+// collider finds its body when it or the body is enabled, and again whenever it (or
+// an ancestor) is moved under another parent.
 // Transform-following objects that stop moving sleep in Bullet, so a road full of
 // still triggers costs Bullet nothing per step; a moving trigger still meets them.
 
@@ -112,6 +113,8 @@ private:
 
     void DropDestroyed();
     void CollectTriggerPairs();
+    /// Wakes resting bodies that a moving trigger or transform-following solid touches.
+    void WakeBodiesTouchedByMovers();
     /// The collider behind a Bullet object, or behind child `index` of a body's shape.
     static Collider* ColliderOf(const btCollisionObject* object, int index);
 

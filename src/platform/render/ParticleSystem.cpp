@@ -46,7 +46,14 @@ int ParticleSystem::particleLimit() const {
 void ParticleSystem::Start() {
     random_ ^= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 4);
     if (random_ == 0) random_ = 1;
+    started_ = true;
     if (playOnAwake && !playing_) Play();
+}
+
+// A pooled effect that is switched off and on again plays anew each time.
+void ParticleSystem::OnEnable() {
+    StreamRenderer::OnEnable();
+    if (playOnAwake && started_) Play();
 }
 
 void ParticleSystem::Play() {

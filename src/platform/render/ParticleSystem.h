@@ -29,6 +29,7 @@ public:
         float size = 1.0f;  // start size, metres
     };
 
+    /// Plays when the object wakes and again each time it is enabled. Default true.
     bool playOnAwake = true;
     /// Emission restarts every `duration` seconds; otherwise it stops after one cycle.
     bool looping = true;
@@ -78,6 +79,7 @@ public:
     void Simulate(float seconds);
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     Material* streamMaterial() override;
     void BuildGeometry(const View& view, StreamGeometry& out) override;
@@ -88,6 +90,7 @@ private:
 
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool started_ = false;
     float cycleTime_ = 0.0f;
     float emissionDebt_ = 0.0f;
     uint32_t random_ = 0x9E3779B9u;

@@ -339,3 +339,42 @@ TEST_F(PhysicsBodies, KickedRingPartsFlyOverTriggerCubesAndComeToRestOnTheRoad) 
 }
 
 }  // namespace
+
+TEST_F(PhysicsBodies, MovingTriggerOrFollowingSolidWakesTheRestingBodyItTouches) {
+    for (const bool trigger : {true, false}) {
+        Floor();
+        GameObject* box = Object(trigger ? "box under trigger" : "box under solid", {0.0f, 0.5f, 0.0f});
+        AddBox(box, Vec3::One, false);
+        Rigidbody* body = box->AddComponent<Rigidbody>();
+        Step(200);
+        ASSERT_TRUE(body->IsSleeping());
+        GameObject* sweeper = Object("sweeper", {3.0f, 0.5f, 0.0f});
+        AddBox(sweeper, {1.0f, 0.6f, 1.0f}, trigger);
+        Step(5);
+        EXPECT_TRUE(body->IsSleeping()) << "a still sweeper leaves it asleep";
+        for (int i = 0; i < 40 && body->IsSleeping(); ++i) {
+            sweeper->transform()->Translate({-0.1f, 0.0f, 0.0f});
+            Step();
+        }
+        EXPECT_FALSE(body->IsSleeping()) << (trigger ? "trigger" : "solid");
+        scene.Destroy(box);
+        scene.Destroy(sweeper);
+        Step();
+    }
+}
+
+TEST_F(PhysicsBodies, ColliderMovedUnderAnotherBodyMovesWithThatBody) {
+    GameObject* first = Object("first", Vec3::Zero);
+    AddHeldBody(first);
+    GameObject* second = Object("second", {10.0f, 0.0f, 0.0f});
+    Rigidbody* secondBody = AddHeldBody(second);
+    GameObject* part = Object("part", Vec3::Zero, first);
+    BoxCollider* box = AddBox(part, Vec3::One, false);
+    Step();
+    ASSERT_EQ(box->attachedRigidbody(), first->GetComponent<Rigidbody>());
+    part->transform()->SetParent(second->transform(), false);
+    EXPECT_EQ(box->attachedRigidbody(), secondBody);
+    secondBody->useGravity = true;
+    Step(10);
+    EXPECT_LT(part->transform()->position().y, -0.05f) << "the part falls with its new body";
+}

@@ -77,6 +77,23 @@ TEST_F(Effects, EmissionRateAndLoopingFollowTheCycle) {
     EXPECT_NEAR(p->particleCount() - afterPlay, 2 * 4 + 20, 2);
 }
 
+TEST_F(Effects, PlayOnAwakeReplaysTheBurstEachTimeThePooledEffectIsEnabled) {
+    ParticleSystem* p = AddParticles(true);
+    p->burstCount = 5;
+    p->looping = false;
+    p->duration = 0.1f;
+    p->startLifetime = {0.2f, 0.2f};
+    loop_.Frame(1.0f / 60.0f);
+    EXPECT_EQ(p->particleCount(), 5);
+    loop_.Frames(30, 1.0f / 60.0f);
+    EXPECT_EQ(p->particleCount(), 0);
+    EXPECT_FALSE(p->isPlaying());
+    p->gameObject()->SetActive(false);
+    p->gameObject()->SetActive(true);
+    EXPECT_TRUE(p->isPlaying());
+    EXPECT_EQ(p->particleCount(), 5);
+}
+
 TEST_F(Effects, LocalParticlesRideWithTheTransformWorldOnesStayBehind) {
     for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
         ParticleSystem* p = AddParticles();

@@ -1,0 +1,24 @@
+#include "gameplay/CoinRotator.h"
+
+#include "gameplay/CharacterController.h"
+#include "gameplay/GameManager.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/physics/Collider.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "ring/Circle.h"
+
+REGISTER_COMPONENT(CoinRotator, Field("IsEnable", &CoinRotator::IsEnable));
+
+void CoinRotator::OnTriggerEnter(Collider* other) {
+    // The wide ring sweeps up the coins the runner itself misses.
+    GameObject* object = other->gameObject();
+    GameManager* game = GameManager::Instance;
+    if (!IsEnable || !game ||
+        (!object->GetComponent<Circle>() && !object->GetComponent<CharacterController>()))
+        return;
+    IsEnable = false;
+    ++game->CollectedCoinCount;
+    StartSequence(game, game->CollectCoin(transform()->position()));
+    gameObject()->SetActive(false);
+    if (game->TrashTransform) transform()->SetParent(game->TrashTransform, true);
+}
