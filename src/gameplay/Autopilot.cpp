@@ -79,10 +79,14 @@ Sequence Autopilot::Play() {
 Sequence Autopilot::PlayLevel() {
     GameManager* game = GameManager::Instance;
     ReadRoad();
-    Tap();
-    co_await NextFrame();
-    Release();
-    co_await NextFrame();
+    // Tap the play zone once the menu shows it, as often as it takes to start the run.
+    const double menuShown = Time::time;
+    while (!game->IsLevelStart && Time::time - menuShown < giveUpAfter) {
+        Tap();
+        co_await NextFrame();
+        Release();
+        co_await WaitSeconds(startDelay);
+    }
     const double started = Time::time;
     while (!game->IsLevelSuccess && !game->IsGameOver && Time::time - started < giveUpAfter) {
         if (!idle) Steer();

@@ -1,9 +1,16 @@
 #include "gameplay/ExitCollider.h"
 #include "gameplay/GameFixture.h"
 #include "gameplay/GroundController.h"
-#include "gameplay/TapToStart.h"
 
 namespace {
+
+/// Starts the run on the frame a press lands, as the main menu's play zone does.
+class PressToStart : public Component {
+public:
+    void Update() override {
+        if (Input::GetMouseButtonDown(0)) GameManager::Instance->StartRun();
+    }
+};
 
 class RunnerTest : public GameFixture {
 protected:
@@ -48,7 +55,7 @@ TEST_F(RunnerTest, DragRollsByPixelsTimesGainTimesTheFixedStepAtAnyFrameCount) {
 
 TEST_F(RunnerTest, ThePressThatStartsTheRunNeverRollsTheRunner) {
     StartGame();
-    MakeObject("TapToStart", nullptr, [](GameObject& o) { o.AddComponent<TapToStart>(); });
+    MakeObject("PressToStart", nullptr, [](GameObject& o) { o.AddComponent<PressToStart>(); });
     for (const float x : {100.0f, 360.0f, 650.0f}) {
         // Released in the same frame, after one frame, after several.
         for (const int held : {0, 1, 6}) {
