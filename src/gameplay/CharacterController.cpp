@@ -11,6 +11,7 @@
 #include "ring/CircleManager.h"
 #include "ring/Obstacle.h"
 #include "services/SoundManager.h"
+#include "ui/UIGamePlay.h"
 
 REGISTER_COMPONENT(CharacterController, Field("MovementSpeed", &CharacterController::MovementSpeed),
                    Field("RotateSensivity", &CharacterController::RotateSensivity));
@@ -64,6 +65,7 @@ void CharacterController::OnTriggerEnter(Collider* other) {
     }
     if (object->CompareTag("Key")) {
         ++game->FakeKeyCount;
+        UIGamePlay::RefreshShown();
         if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Key);
         Destroy(object);
     }

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "ring/Circle.h"
+#include "ui/UIGamePlay.h"
 
 REGISTER_COMPONENT(CoinRotator, Field("IsEnable", &CoinRotator::IsEnable));
 
@@ -18,6 +19,7 @@ void CoinRotator::OnTriggerEnter(Collider* other) {
         return;
     IsEnable = false;
     ++game->CollectedCoinCount;
+    UIGamePlay::RefreshShown();
     StartSequence(game, game->CollectCoin(transform()->position()));
     gameObject()->SetActive(false);
     if (game->TrashTransform) transform()->SetParent(game->TrashTransform, true);

@@ -21,6 +21,7 @@
 #include "ring/Circle.h"
 #include "ring/TrailController.h"
 #include "services/SoundManager.h"
+#include "ui/UIGamePlay.h"
 
 REGISTER_COMPONENT(CircleManager, Field("DefaultRunSpeed", &CircleManager::DefaultRunSpeed),
                    Field("ComboRunSpeed", &CircleManager::ComboRunSpeed),
@@ -74,6 +75,7 @@ void CircleManager::CollectObjects(int amount) {
         game->SetVibrate();
         ++game->CollectedCirclePartCount;
     }
+    if (UIGamePlay* hud = uIGamePlay) hud->UIUpdate();
     if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Pickup);
     ShowFloatingText("+2", false);
 

@@ -16,6 +16,7 @@ class CharacterController;
 class GameObject;
 class Template;
 class Transform;
+class UIGamePlay;
 
 class CircleManager : public Component {
 public:
@@ -88,6 +89,8 @@ public:
     int RoadType = 1;
     /// Tilt in degrees that the current stick way requires.
     float CurrentStickWayAngle = 0.0f;
+    /// The run HUD, which links itself here when it starts.
+    Ref<UIGamePlay> uIGamePlay;
 
     void Awake() override;
     void OnDestroy() override;

@@ -8,6 +8,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -43,6 +44,12 @@ void UIGamePlay::OnEnable() {
 
 void UIGamePlay::Start() {
     startDis = DistanceToFinish();
+    // Ring-part pickups refresh the counters through this link.
+    if (CircleManager::Instance) CircleManager::Instance->uIGamePlay = this;
+}
+
+void UIGamePlay::RefreshShown() {
+    if (UIGamePlay* hud = Scene::Current()->FindObjectOfType<UIGamePlay>()) hud->UIUpdate();
 }
 
 void UIGamePlay::UIUpdate() {

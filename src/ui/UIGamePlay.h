@@ -39,6 +39,8 @@ public:
 
     /// Rewrites the counters and the level numbers.
     void UIUpdate();
+    /// Refreshes the HUD shown at this moment, if any (the coin and key pickups).
+    static void RefreshShown();
     void SetLanguage() {}
     void SetVariables() {}
     void UIChange(int index);

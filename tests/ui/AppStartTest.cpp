@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEventSystem.h"
+#include "ring/CircleManager.h"
 #include "services/AdsManager.h"
 #include "services/AppStartActivityManager.h"
 #include "services/AutoQualityDetect.h"
@@ -193,6 +194,17 @@ TEST_F(ScreenChange, ARequestForTheShownScreenRebuildsIt) {
     Frames(30);
     EXPECT_EQ(before.Get(), nullptr);
     EXPECT_NE(Menu(), nullptr);
+}
+
+TEST_F(ScreenChange, TheHudCountsEachRingPartPickupAsItHappens) {
+    Request(UIPrefabNames::UIGamePlay);
+    Frames(30);
+    UIGamePlay* hud = Scene::Current()->FindObjectOfType<UIGamePlay>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->CircleCountText.Get(), nullptr);
+    CircleManager::Instance->CollectObjects(2);
+    CircleManager::Instance->CollectObjects(2);
+    EXPECT_EQ(hud->CircleCountText->text, "2");
 }
 
 TEST_F(ScreenChange, TheOutroWaitStandsStillAtTimeScaleZero) {
