@@ -78,8 +78,7 @@ void AppStartActivityManager::FirstRunApp() {
         return;
     }
     if (PrefsStore::GetString(profile->FirstRunApp).empty()) StoreFirstRunValues();
-    profile->MONEY = PrefsStore::GetInt(profile->MONEYName);
-    profile->GOLD = PrefsStore::GetInt(profile->GOLDName);
+    profile->LoadBalances();
     profile->ScreenWidth = PrefsStore::GetInt(profile->ScreenWidthText);
     profile->ScreenHeight = PrefsStore::GetInt(profile->ScreenHeightText);
     StartSequence(this, LoadApp());
