@@ -26,6 +26,8 @@ inline constexpr std::string_view ItemPrice = "ItemPrice";
 inline constexpr std::string_view UIStoreItems = "UIStoreItems";
 /// A stored player record that could not be read, kept so that nothing the player had is lost.
 inline constexpr std::string_view DamagedPlayerData = "PlayerDataDamaged";
+/// A stored store dataset that could not be read, kept so that it can still be looked into.
+inline constexpr std::string_view DamagedStoreItems = "UIStoreItemsDamaged";
 
 inline constexpr PreferenceKey All[] = {
     {"FIRSTRUNAPP", PreferenceType::Text},
@@ -49,6 +51,7 @@ inline constexpr PreferenceKey All[] = {
     {ItemPrice, PreferenceType::Integer},
     {UIStoreItems, PreferenceType::Text},
     {DamagedPlayerData, PreferenceType::Text},
+    {DamagedStoreItems, PreferenceType::Text},
 };
 
 /// The listed key of that name, or null.

@@ -13,6 +13,7 @@
 #include "services/LongLivedInstance.h"
 #include "ui/UILevelSuccess.h"
 #include "ui/UIManager.h"
+#include "ui/UIStore.h"
 
 REGISTER_COMPONENT(AdsManager, Field("RewardedPlacementId", &AdsManager::RewardedPlacementId),
                    Field("BannerPlacementId", &AdsManager::BannerPlacementId),
@@ -115,9 +116,15 @@ void AdsManager::GrantClaimReward() {
 }
 
 void AdsManager::GrantStoreReward() {
-    // The store pays StoreItemMoneyCost and flies its coins from here; without the store open nothing
-    // is granted.
-    spdlog::debug("ads: the store is not open; the store reward is not granted");
+    // The store's video pays the price of one unlock; without the store open nothing is granted.
+    UIStore* store = Scene::Current()->FindObjectOfType<UIStore>();
+    AppValueController* profile = AppValueController::Instance;
+    if (!store || !profile) {
+        spdlog::debug("ads: the store is not open; the store reward is not granted");
+        return;
+    }
+    profile->GameMoneyEconomy(profile->StoreItemMoneyCost);
+    store->UIUpdate();
 }
 
 void AdsManager::RefillKeys() {

@@ -31,7 +31,8 @@ protected:
 
 TEST_F(ShippedTemplates, EverySkinIsTheSharedRingPartInItsOwnLookWithAColliderFromTheMesh) {
     Scene scene;
-    for (const std::string skin : {"Default", "Candy", "Chrome", "Neon"}) {
+    for (const std::string skin :
+         {"Default", "Candy", "Chrome", "Neon", "Mint", "Grape", "Gold", "Ruby", "Ice"}) {
         SCOPED_TRACE(skin);
         GameObject* part = Instantiate(*TemplateLoader::Load("Skins/" + skin + "/Part"));
         GameObject* falling = Instantiate(*TemplateLoader::Load("Skins/" + skin + "/FakePart"));
