@@ -53,6 +53,27 @@ Noise Burst(float hold, float gain, float lowpass, bool highpass, uint32_t seed)
     return noise;
 }
 
+/// `note` with its envelope replaced: most clips shape a plucked or glided note their own way.
+Note Shaped(Note note, const Envelope& envelope) {
+    note.envelope = envelope;
+    return note;
+}
+
+/// `note` with a vibrato of `cents` at `hz`.
+Note Vibrato(Note note, float hz, float cents) {
+    note.vibratoHz = hz;
+    note.vibratoCents = cents;
+    return note;
+}
+
+/// One note per pitch of `midis`, `step` seconds apart from `at`; `make` turns a pitch into its note.
+template <class Pitches, class Make>
+void AddRun(Buffer& out, double at, double step, const Pitches& midis, Make make) {
+    std::size_t i = 0;
+    for (float midi : midis)
+        AddNote(out, at + step * static_cast<double>(i++), make(midi));
+}
+
 Buffer Finished(Buffer samples, float peak = kEffectPeak) {
     SoundSynth::Normalize(samples, peak);
     return samples;
@@ -78,9 +99,7 @@ Buffer Pickup() {
 // The classic two-note coin: B5 then a ringing E6.
 Buffer Coin() {
     Buffer out;
-    Note first = Pluck(83, 0.5f, 0.07f, kSoftSquare);
-    first.envelope = Envelope{0.002f, 1.0f, 0.8f, 0.01f};
-    AddNote(out, 0.0, first);
+    AddNote(out, 0.0, Shaped(Pluck(83, 0.5f, 0.07f, kSoftSquare), Envelope{0.002f, 1.0f, 0.8f, 0.01f}));
     AddNote(out, 0.07, Pluck(88, 0.5f, 0.12f, kSoftSquare));
     return Finished(out);
 }
@@ -102,29 +121,23 @@ Buffer Break() {
 // A full ring: a bright rising arpeggio over a short major chord.
 Buffer Combo() {
     Buffer out;
-    const std::array<float, 5> notes = {72, 76, 79, 84, 88};
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        AddNote(out, 0.06 * static_cast<double>(i), Pluck(notes[i], 0.35f, 0.25f, {1.0f, 0.5f, 0.25f}));
-    }
+    AddRun(out, 0.0, 0.06, std::array<float, 5>{72, 76, 79, 84, 88}, [](float midi) {
+        return Pluck(midi, 0.35f, 0.25f, {1.0f, 0.5f, 0.25f});
+    });
     for (float midi : {72.0f, 76.0f, 79.0f}) {
-        Note chord = Pluck(midi, 0.12f, 0.6f, kBrass);
-        chord.envelope = Envelope{0.03f, 0.4f, 0.5f, 0.25f};
+        Note chord = Shaped(Pluck(midi, 0.12f, 0.6f, kBrass), Envelope{0.03f, 0.4f, 0.5f, 0.25f});
         chord.hold = 0.4f;
         AddNote(out, 0.3, chord);
     }
-    Note shimmer = Pluck(96, 0.1f, 0.35f, {1.0f});
-    shimmer.vibratoHz = 7.0f;
-    shimmer.vibratoCents = 20.0f;
-    AddNote(out, 0.3, shimmer);
+    AddNote(out, 0.3, Vibrato(Pluck(96, 0.1f, 0.35f, {1.0f}), 7.0f, 20.0f));
     return Finished(out);
 }
 
 // The character's kick: a deep falling thump with a click on top.
 Buffer Kick() {
     Buffer out;
-    Note thump = Glide(160.0f, 45.0f, 0.15f, 0.9f, {1.0f, 0.2f});
-    thump.envelope = Envelope{0.002f, 0.12f, 0.0f, 0.15f};
-    AddNote(out, 0.0, thump);
+    AddNote(out, 0.0,
+            Shaped(Glide(160.0f, 45.0f, 0.15f, 0.9f, {1.0f, 0.2f}), Envelope{0.002f, 0.12f, 0.0f, 0.15f}));
     AddNoise(out, 0.0, Burst(0.005f, 0.4f, 0.5f, false, 5));
     return Finished(out, 0.8f);
 }
@@ -132,18 +145,12 @@ Buffer Kick() {
 // Level won: three brass pickup notes into a held C major chord.
 Buffer Win() {
     Buffer out;
-    const std::array<float, 3> lead = {67, 72, 76};
-    for (std::size_t i = 0; i < lead.size(); ++i) {
-        Note note = Pluck(lead[i], 0.35f, 0.1f, kBrass);
-        note.envelope = Envelope{0.01f, 0.2f, 0.7f, 0.05f};
-        AddNote(out, 0.12 * static_cast<double>(i), note);
-    }
+    AddRun(out, 0.0, 0.12, std::array<float, 3>{67, 72, 76}, [](float midi) {
+        return Shaped(Pluck(midi, 0.35f, 0.1f, kBrass), Envelope{0.01f, 0.2f, 0.7f, 0.05f});
+    });
     for (float midi : {72.0f, 76.0f, 79.0f, 84.0f}) {
-        Note note = Pluck(midi, 0.22f, 1.0f, kBrass);
-        note.envelope = Envelope{0.02f, 0.6f, 0.6f, 0.5f};
-        note.vibratoHz = 5.0f;
-        note.vibratoCents = 8.0f;
-        AddNote(out, 0.36, note);
+        const Note note = Shaped(Pluck(midi, 0.22f, 1.0f, kBrass), Envelope{0.02f, 0.6f, 0.6f, 0.5f});
+        AddNote(out, 0.36, Vibrato(note, 5.0f, 8.0f));
     }
     return Finished(out);
 }
@@ -152,27 +159,24 @@ Buffer Win() {
 Buffer Fail() {
     Buffer out;
     const std::vector<float> muted = {1.0f, 0.35f, 0.2f, 0.1f};
-    const std::array<float, 3> steps = {67, 66, 65};
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        Note note = Pluck(steps[i], 0.45f, 0.28f, muted);
-        note.envelope = Envelope{0.02f, 0.3f, 0.7f, 0.1f};
-        AddNote(out, 0.32 * static_cast<double>(i), note);
-    }
-    Note last = Pluck(64, 0.45f, 0.5f, muted);
-    last.envelope = Envelope{0.02f, 0.4f, 0.7f, 0.1f};
-    last.vibratoHz = 6.0f;
-    last.vibratoCents = 25.0f;
-    AddNote(out, 0.96, last);
+    AddRun(out, 0.0, 0.32, std::array<float, 3>{67, 66, 65}, [&muted](float midi) {
+        return Shaped(Pluck(midi, 0.45f, 0.28f, muted), Envelope{0.02f, 0.3f, 0.7f, 0.1f});
+    });
+    const Note last = Shaped(Pluck(64, 0.45f, 0.5f, muted), Envelope{0.02f, 0.4f, 0.7f, 0.1f});
+    AddNote(out, 0.96, Vibrato(last, 6.0f, 25.0f));
     return Finished(out);
 }
 
 // A key: two light bell strikes of inharmonic partials.
 Buffer Key() {
     Buffer out;
+    // Each partial a pure tone a little off the harmonic series, the higher ones dying sooner.
+    const struct {
+        float hz, hold, gain;
+    } partials[] = {{1568.0f, 0.25f, 0.4f}, {2637.0f * 1.01f, 0.15f, 0.25f}, {4186.0f * 1.03f, 0.08f, 0.15f}};
     for (double at : {0.0, 0.09}) {
-        AddNote(out, at, Glide(1568.0f, 1568.0f, 0.25f, 0.4f, {1.0f}));
-        AddNote(out, at, Glide(2637.0f * 1.01f, 2637.0f * 1.01f, 0.15f, 0.25f, {1.0f}));
-        AddNote(out, at, Glide(4186.0f * 1.03f, 4186.0f * 1.03f, 0.08f, 0.15f, {1.0f}));
+        for (const auto& partial : partials)
+            AddNote(out, at, Glide(partial.hz, partial.hz, partial.hold, partial.gain, {1.0f}));
     }
     return Finished(out, 0.65f);
 }
@@ -180,16 +184,12 @@ Buffer Key() {
 // The chest: a creaking lid, a pop and a rising sparkle.
 Buffer ChestOpen() {
     Buffer out;
-    Note creak = Glide(90.0f, 140.0f, 0.3f, 0.35f, {1.0f, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f});
-    creak.envelope = Envelope{0.05f, 1.0f, 0.6f, 0.1f};
-    creak.vibratoHz = 18.0f;
-    creak.vibratoCents = 60.0f;
-    AddNote(out, 0.0, creak);
+    const Note creak = Glide(90.0f, 140.0f, 0.3f, 0.35f, {1.0f, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f});
+    AddNote(out, 0.0, Vibrato(Shaped(creak, Envelope{0.05f, 1.0f, 0.6f, 0.1f}), 18.0f, 60.0f));
     AddNoise(out, 0.3, Burst(0.01f, 0.5f, 0.3f, false, 13));
-    const std::array<float, 6> sparkle = {84, 88, 91, 96, 100, 103};
-    for (std::size_t i = 0; i < sparkle.size(); ++i) {
-        AddNote(out, 0.35 + 0.05 * static_cast<double>(i), Pluck(sparkle[i], 0.25f, 0.2f, {1.0f, 0.2f}));
-    }
+    AddRun(out, 0.35, 0.05, std::array<float, 6>{84, 88, 91, 96, 100, 103}, [](float midi) {
+        return Pluck(midi, 0.25f, 0.2f, {1.0f, 0.2f});
+    });
     return Finished(out);
 }
 
@@ -207,21 +207,16 @@ Buffer Cube() {
 // A skin unlocked: a soft rising sweep that blooms into a shimmering major-seventh chord.
 Buffer Unlock() {
     Buffer out;
-    Note sweep = Glide(NoteHz(60), NoteHz(84), 0.25f, 0.25f, kTriangle);
-    sweep.envelope = Envelope{0.05f, 1.0f, 0.8f, 0.08f};
-    AddNote(out, 0.0, sweep);
+    const Note sweep = Glide(NoteHz(60), NoteHz(84), 0.25f, 0.25f, kTriangle);
+    AddNote(out, 0.0, Shaped(sweep, Envelope{0.05f, 1.0f, 0.8f, 0.08f}));
     for (float midi : {72.0f, 76.0f, 79.0f, 83.0f}) {
-        Note bloom = Pluck(midi, 0.16f, 0.8f, {1.0f, 0.3f, 0.1f});
-        bloom.envelope = Envelope{0.015f, 0.5f, 0.4f, 0.45f};
+        Note bloom =
+            Shaped(Pluck(midi, 0.16f, 0.8f, {1.0f, 0.3f, 0.1f}), Envelope{0.015f, 0.5f, 0.4f, 0.45f});
         bloom.hold = 0.45f;
-        bloom.vibratoHz = 6.0f;
-        bloom.vibratoCents = 10.0f;
-        AddNote(out, 0.25, bloom);
+        AddNote(out, 0.25, Vibrato(bloom, 6.0f, 10.0f));
     }
-    for (std::size_t i = 0; i < 4; ++i) {
-        AddNote(out, 0.3 + 0.07 * static_cast<double>(i),
-                Pluck(96.0f + 3.0f * static_cast<float>(i), 0.08f, 0.15f, {1.0f}));
-    }
+    AddRun(out, 0.3, 0.07, std::array<float, 4>{96, 99, 102, 105},
+           [](float midi) { return Pluck(midi, 0.08f, 0.15f, {1.0f}); });
     return Finished(out);
 }
 
@@ -271,9 +266,7 @@ void AddPad(Buffer& out, double at, const Chord& chord) {
 
 void AddBass(Buffer& out, double at, const Chord& chord) {
     auto bassNote = [](float midi, float hold) {
-        Note note = Pluck(midi, 0.22f, hold, {1.0f, 0.3f, 0.1f});
-        note.envelope = Envelope{0.01f, 0.4f, 0.5f, 0.15f};
-        return note;
+        return Shaped(Pluck(midi, 0.22f, hold, {1.0f, 0.3f, 0.1f}), Envelope{0.01f, 0.4f, 0.5f, 0.15f});
     };
     AddNote(out, at, bassNote(chord.bass, 1.0f), true);
     AddNote(out, at + 2 * kBeat, bassNote(chord.bass, 0.8f), true);
@@ -298,9 +291,9 @@ void AddBeat(Buffer& out, double at, int bar) {
         const double t = at + beat * kBeat;
         const auto seed = static_cast<uint32_t>(bar * 8 + beat * 2 + 1);
         if (beat % 2 == 0) {
-            Note kick = Glide(110.0f, 45.0f, 0.1f, 0.28f, {1.0f});
-            kick.envelope = Envelope{0.002f, 0.09f, 0.0f, 0.12f};
-            AddNote(out, t, kick, true);
+            AddNote(out, t,
+                    Shaped(Glide(110.0f, 45.0f, 0.1f, 0.28f, {1.0f}), Envelope{0.002f, 0.09f, 0.0f, 0.12f}),
+                    true);
         } else if (bar >= 4) {
             AddNoise(out, t, Burst(0.01f, 0.1f, 0.35f, false, seed), true);
             AddNote(out, t, Glide(190.0f, 170.0f, 0.02f, 0.05f, {1.0f}), true);
