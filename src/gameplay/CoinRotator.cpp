@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "ring/Circle.h"
+#include "services/SoundManager.h"
 #include "ui/UIGamePlay.h"
 
 REGISTER_COMPONENT(CoinRotator, Field("IsEnable", &CoinRotator::IsEnable));
@@ -20,6 +21,7 @@ void CoinRotator::OnTriggerEnter(Collider* other) {
     IsEnable = false;
     ++game->CollectedCoinCount;
     UIGamePlay::RefreshShown();
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Coin);
     StartSequence(game, game->CollectCoin(transform()->position()));
     gameObject()->SetActive(false);
     if (game->TrashTransform) transform()->SetParent(game->TrashTransform, true);

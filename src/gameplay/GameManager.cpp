@@ -34,6 +34,7 @@
 #include "ring/CircleManager.h"
 #include "services/GameAnalyticsManager.h"
 #include "services/SoundManager.h"
+#include "ui/UIGamePlay.h"
 #include "ui/UIManager.h"
 
 DESIGNER_STRUCT(ColorSet, Field("FirstColor", &ColorSet::FirstColor),
@@ -69,8 +70,7 @@ REGISTER_COMPONENT(GameManager, Field("VibratePlayerPrefString", &GameManager::V
                    Field("circlePartShops", &GameManager::circlePartShops),
                    Field("CoinSplashPrefab", &GameManager::CoinSplashPrefab),
                    Field("CoinSpritePrefab", &GameManager::CoinSpritePrefab),
-                   Field("CoinSpriteSpawnCount", &GameManager::CoinSpriteSpawnCount),
-                   Field("CoinImageGameObject", &GameManager::CoinImageGameObject));
+                   Field("CoinSpriteSpawnCount", &GameManager::CoinSpriteSpawnCount));
 
 void GameManager::Awake() {
     Instance = this;
@@ -475,11 +475,10 @@ Sequence GameManager::CollectCoin(Vector3 pos) {
     if (ParticlesList.size() <= 14 && CoinSplashPrefab)
         CheckCoinParticleCounts(Instantiate(
             *CoinSplashPrefab, pos, CoinSplashPrefab->root().transform()->rotation(), TrashTransform));
-    if (!uITempTransform) {
-        uITempTransform.Reset(Scene::Current()->Find("UITempTransform"));
-    }
+    if (!uIGamePlay) uIGamePlay = Scene::Current()->FindObjectOfType<UIGamePlay>();
+    if (!uITempTransform) uITempTransform = Scene::Current()->Find("UITempTransform");
     const Camera* camera = Camera::main();
-    const GameObject* target = CoinImageGameObject.Get();
+    const GameObject* target = uIGamePlay ? uIGamePlay->CoinImageGameObject.Get() : nullptr;
     if (!camera || !target || !uITempTransform || !CoinSpritePrefab) co_return;
     const Vector3 to = target->transform()->position();
     for (int i = 0; i < CoinSpriteSpawnCount; ++i) {

@@ -16,6 +16,7 @@ class GameObject;
 class Material;
 class Template;
 class Transform;
+class UIGamePlay;
 
 /// A colour pair of the reward-cube gradient.
 struct ColorSet {
@@ -120,8 +121,8 @@ public:
     int CoinSpriteSpawnCount = 3;
     /// The live splashes; at most 15 exist at once.
     std::vector<Ref<GameObject>> ParticlesList;
-    /// Where the coin sprites fly: the coin counter at the top of the screen.
-    Ref<GameObject> CoinImageGameObject;
+    /// The run HUD, whose coin icon the coin sprites fly to; cached on first use.
+    Ref<UIGamePlay> uIGamePlay;
     /// Parent of the flying sprites, the UI object named "UITempTransform"; cached on first use.
     Ref<GameObject> uITempTransform;
 

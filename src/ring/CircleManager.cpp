@@ -16,6 +16,8 @@
 #include "platform/sequence/OnExit.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UITweens.h"
 #include "ring/AnimateCutout.h"
 #include "ring/CharacterCanvasText.h"
 #include "ring/Circle.h"
@@ -46,6 +48,8 @@ void CircleManager::OnDestroy() {
 }
 
 void CircleManager::ResetForLevel() {
+    // A new level starts with a touchable runner at its own speed, even if a combo still ran.
+    StopSequence(this, combo_);
     RoadType = 1;
     for (Transform* parent : {LeftCircleParent, RightCircleParent, MainCircleParent, CharacterParent}) {
         if (!parent) continue;
@@ -85,7 +89,7 @@ void CircleManager::CollectObjects(int amount) {
         if (RightObjectsCount <= MaxHalfCount - 1) AddPart(true, pivotAngle);
         if (LeftObjectsCount <= MaxHalfCount - 1) AddPart(false, pivotAngle);
         if (LeftObjectsCount + RightObjectsCount == 2 * MaxHalfCount) {
-            StartSequence(this, SetComboObject());
+            combo_ = StartSequence(this, SetComboObject());
             return;
         }
     }
@@ -140,8 +144,21 @@ float CircleManager::NormalizeAngle(float angle) {
     return angle;
 }
 
+UIGamePlay* CircleManager::Hud() {
+    if (!uIGamePlay) uIGamePlay = Scene::Current()->FindObjectOfType<UIGamePlay>();
+    return uIGamePlay;
+}
+
 Sequence CircleManager::SetComboObject() {
     GameManager* game = GameManager::Instance;
+    if (UIGamePlay* hud = Hud()) {
+        hud->ComboTimer = 4.0f;
+        hud->IsComboEnable = true;
+        if (Image* fire = hud->FireImage) {
+            fire->fillAmount = 1.0f;
+            DOFillAmount(fire, 0.0f, 3.0f).SetEase(Ease::Linear);
+        }
+    }
     ShowFloatingText("COMBO!", true);
     if (CameraFollow::Instance) CameraFollow::Instance->SetCameraPos(0);
     ComboActive = true;
@@ -170,7 +187,11 @@ Sequence CircleManager::SetComboObject() {
 
 void CircleManager::EndCombo(CharacterController* runner) {
     GameManager* game = GameManager::Instance;
-    if (game && !game->IsLevelSuccess && CameraFollow::Instance) CameraFollow::Instance->SetCameraPos(1);
+    // A combo that reached the finish leaves the HUD and the camera to the level end.
+    if (!game || !game->IsLevelSuccess) {
+        if (UIGamePlay* hud = uIGamePlay) hud->IsComboEnable = false;
+        if (CameraFollow::Instance) CameraFollow::Instance->SetCameraPos(1);
+    }
     ComboActive = false;
     if (runner) runner->MovementSpeed = DefaultRunSpeed;
     if (game && game->anim) game->anim->SetBool("Flying", false);
@@ -305,10 +326,20 @@ void DestroyChildren(Transform* parent) {
         Destroy(child->gameObject());
 }
 
+/// The parts left in a half. A rebuild earlier in this frame has destroyed the old ones, which
+/// stay children until the frame ends but are no longer in the half's list.
+int SurvivorCount(const Transform* half) {
+    const auto& children = half->children();
+    return static_cast<int>(std::count_if(children.begin(), children.end(), [](const Transform* child) {
+        return child->gameObject()->IsAlive();
+    }));
+}
+
 }  // namespace
 
 Sequence CircleManager::FindMinIndex() {
     if (GameManager* game = GameManager::Instance) game->SetVibrate();
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Break);
     ShowFloatingText("OUCH!", false);
     LeftBreakMinIndex = MinIndex(LeftBreakObjects);
     RightBreakMinIndex = MinIndex(RightBreakObjects);
@@ -376,8 +407,8 @@ Sequence CircleManager::CreateFakeCirclePartPrefab(GameObject* tempBreakPart) {
 }
 
 void CircleManager::FindNewMainPivotObject() {
-    const int left = LeftCircleParent->childCount();
-    const int right = RightCircleParent->childCount();
+    const int left = SurvivorCount(LeftCircleParent);
+    const int right = SurvivorCount(RightCircleParent);
     // Nothing is left to rebuild around: the current pivot stays.
     if (left == 0 && right == 0) return;
     const int total = left + right + 1;

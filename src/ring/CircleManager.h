@@ -131,6 +131,8 @@ public:
 
 private:
     void AddPart(bool right, float pivotAngle);
+    /// The run HUD: its link, else the one in the scene.
+    UIGamePlay* Hud();
     /// The combo's second step, run however the combo sequence ends.
     void EndCombo(CharacterController* runner);
     void SetBreak(bool right, int minimumIndex);
@@ -147,4 +149,6 @@ private:
     void SetTrails(int trailStatus);
     void SetFlying(bool flying);
     void Fail();
+
+    SequenceHandle combo_;
 };

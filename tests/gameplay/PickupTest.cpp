@@ -1,6 +1,7 @@
 #include "gameplay/Coin.h"
 #include "gameplay/CoinRotator.h"
 #include "gameplay/GameFixture.h"
+#include "ui/UIGamePlay.h"
 
 namespace {
 
@@ -8,10 +9,12 @@ class PickupTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        MakeObject("UICanvas", nullptr, [this](GameObject& o) {
-            o.CreateChild("UITempTransform");
-            counter = o.CreateChild("CoinCounter");
-            counter->transform()->SetPosition({600.0f, 1200.0f, 0.0f});
+        MakeObject("UICanvas", nullptr, [](GameObject& o) { o.CreateChild("UITempTransform"); });
+        // The HUD sits on a canvas of its own, as the screens do; the sprites fly to its coin icon.
+        MakeObject("UIGamePlay", nullptr, [this](GameObject& o) {
+            icon = o.CreateChild("CoinIcon");
+            icon->transform()->SetPosition({600.0f, 1200.0f, 0.0f});
+            o.AddComponent<UIGamePlay>()->CoinImageGameObject.Reset(icon);
         });
         splash = MakeTemplate("Splash", [](GameObject&) {});
         sprite = MakeTemplate("Sprite", [](GameObject&) {});
@@ -22,7 +25,6 @@ protected:
         game->CoinSplashPrefab = splash;
         game->CoinSpritePrefab = sprite;
         game->CoinSpriteSpawnCount = 3;
-        game->CoinImageGameObject.Reset(counter);
     }
     template <class T>
     T* Pickup(float z) {
@@ -38,7 +40,7 @@ protected:
     Collider* PartCollider() const { return ring->LeftObjects.at(0)->GetComponent<Collider>(); }
     int Sprites() const { return ChildNamed("UITempTransform")->childCount(); }
 
-    GameObject* counter = nullptr;
+    GameObject* icon = nullptr;
     Template* splash = nullptr;
     Template* sprite = nullptr;
 };
@@ -87,11 +89,19 @@ TEST_F(PickupTest, ACoinIsTakenOnceByTheRunnerOrAPartAndSendsThreeSpritesATenthA
     EXPECT_EQ(Sprites(), 2);
     Frames(3, 0.034f);
     EXPECT_EQ(Sprites(), 3);
-    // Each flies half a second to the coin counter, then is put away.
+    // Each flies half a second to the HUD's coin icon, then is put away.
     Frames(12, 0.034f);
     EXPECT_LT(Sprites(), 3);
     Frames(6, 0.034f);
     EXPECT_EQ(Sprites(), 0);
+    int landed = 0;
+    for (const Transform* put : game->TrashTransform->children()) {
+        if (put->gameObject()->name.starts_with("Sprite")) {
+            ++landed;
+            EXPECT_LT(glm::distance(put->position(), icon->transform()->position()), 1e-3f);
+        }
+    }
+    EXPECT_EQ(landed, 3);
     Frames(40, 0.034f);
     EXPECT_TRUE(game->ParticlesList.empty()) << "a splash leaves the list two seconds after it was made";
 }

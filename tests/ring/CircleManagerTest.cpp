@@ -1,5 +1,7 @@
 #include "gameplay/GameFixture.h"
 #include "platform/sequence/SequenceRunner.h"
+#include "platform/ui/Image.h"
+#include "ui/UIGamePlay.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ TEST(CircleAngles, NormalizeWrapsIntoZeroTo360Inclusive) {
 
 namespace {
 
-enum class ComboCut { TimeIsUp, Stopped, RunnerDeactivated, RingDestroyed, RunnerDestroyed };
+enum class ComboCut { TimeIsUp, Stopped, RunnerDeactivated, RingDestroyed, RunnerDestroyed, NextLevel };
 
 class ComboCutTest : public GameFixture, public ::testing::WithParamInterface<ComboCut> {};
 
@@ -164,6 +166,15 @@ TEST_P(ComboCutTest, ComboAlwaysEndsWithTheRunnerTouchableAtItsOwnSpeed) {
             Frames(1);
             EXPECT_EQ(CircleManager::Instance, nullptr);
             return;
+        case ComboCut::NextLevel:
+            // The new level's runner is touchable at once; the old character has gone.
+            game->OnLevelStart();
+            Frames(1);
+            EXPECT_FALSE(ring->ComboActive);
+            EXPECT_EQ(runner->MovementSpeed, 9.0f);
+            EXPECT_FALSE(anim);
+            EXPECT_FALSE(game->anim->GetBool("Flying"));
+            return;
     }
 
     if (ring) {
@@ -175,7 +186,8 @@ TEST_P(ComboCutTest, ComboAlwaysEndsWithTheRunnerTouchableAtItsOwnSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(EveryEnd, ComboCutTest,
                          ::testing::Values(ComboCut::TimeIsUp, ComboCut::Stopped, ComboCut::RunnerDeactivated,
-                                           ComboCut::RingDestroyed, ComboCut::RunnerDestroyed));
+                                           ComboCut::RingDestroyed, ComboCut::RunnerDestroyed,
+                                           ComboCut::NextLevel));
 TEST_F(CircleManagerTest, ComboTextsPlayComboDividerTimesFaster) {
     StartGame();
     for (const bool combo : {false, true}) {
@@ -205,6 +217,11 @@ TEST_F(CircleManagerTest, BothComboStepsInAndOutOfAWonLevel) {
     game->WindEffect = wind;
     ring->ComboCircleParticlePrefab = effect;
     ring->ComboPrefab = partTemplate;
+    UIGamePlay* hud = nullptr;
+    MakeObject("UIGamePlay", nullptr, [&hud](GameObject& o) {
+        hud = o.AddComponent<UIGamePlay>();
+        hud->FireImage = o.CreateChild("Fire")->AddComponent<Image>();
+    });
     for (const bool won : {false, true}) {
         SCOPED_TRACE(won);
         game->OnLevelStart();
@@ -216,10 +233,16 @@ TEST_F(CircleManagerTest, BothComboStepsInAndOutOfAWonLevel) {
         EXPECT_TRUE(wind->activeSelf() && effect->activeSelf());
         EXPECT_TRUE(game->anim->GetBool("Flying"));
         EXPECT_EQ(runner->MovementSpeed, ring->ComboRunSpeed);
+        EXPECT_TRUE(hud->IsComboEnable);
+        EXPECT_FLOAT_EQ(hud->ComboTimer, 4.0f);
+        EXPECT_FLOAT_EQ(hud->FireImage->fillAmount, 1.0f);
         rig->SetCameraPos(0);
         if (won) game->OnLevelSuccess();
-        Frames(181);
+        Frames(90);
+        EXPECT_NEAR(hud->FireImage->fillAmount, 0.5f, 0.01f) << "the bar drains evenly over the combo";
+        Frames(91);
         EXPECT_FALSE(ring->ComboActive);
+        EXPECT_EQ(hud->IsComboEnable, won) << "a combo that reached the finish leaves the HUD alone";
         EXPECT_FALSE(wind->activeSelf() || effect->activeSelf());
         EXPECT_FALSE(game->anim->GetBool("Flying"));
         EXPECT_EQ(runner->MovementSpeed, ring->DefaultRunSpeed);

@@ -175,3 +175,27 @@ TEST_F(RingBreakTest, AfterAFailureTheRebuildDoesNothing) {
     EXPECT_EQ(ring->RightObjectsCount, 5);
     EXPECT_EQ(ring->LeftObjects.size(), 5u) << "the dropped parts stay listed until the next level start";
 }
+
+TEST_F(RingBreakTest, TwoBreaksThatRebalanceInTheSameFrameKeepTheRingsSize) {
+    // Two gates passed a frame apart behind a long frame: both re-balancings fall in one frame, the
+    // second while the parts the first rebuild destroyed are still its half parents' children.
+    StartGame();
+    FreshRun();
+    ring->FakeCirclePartPrefab = fakeTemplate;
+    ring->CollectObjects(6);
+    Frames(30);
+    Mark(false, 5);
+    StartSequence(ring, ring->FindMinIndex());
+    Mark(true, 4);
+    StartSequence(ring, ring->FindMinIndex());
+    ASSERT_EQ(ring->LeftObjectsCount + ring->RightObjectsCount, 7);
+
+    Frames(1, 0.2f);
+    EXPECT_EQ(ring->LeftObjectsCount, 4);
+    EXPECT_EQ(ring->RightObjectsCount, 3);
+    EXPECT_EQ(ring->LeftObjects.size(), 4u);
+    EXPECT_EQ(ring->RightObjects.size(), 3u);
+    Frames(1);
+    EXPECT_EQ(ring->LeftCircleParent->childCount(), 4);
+    EXPECT_EQ(ring->RightCircleParent->childCount(), 3);
+}

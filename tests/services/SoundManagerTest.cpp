@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <functional>
 #include <set>
 
+#include "gameplay/CoinRotator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
@@ -8,6 +10,7 @@
 #include "platform/data/PrefsStore.h"
 #include "platform/data/TempAssets.h"
 #include "platform/data/TemplateLoader.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/LogCapture.h"
 #include "platform/sequence/SequenceRunner.h"
@@ -212,28 +215,62 @@ TEST_F(SoundManagerTest, TheTemporaryMuteSavesTheSwitchAndBringsItBack) {
     EXPECT_FALSE(ambience->enabled());
 }
 
-struct PulseCase {
+/// One moment of a run: what it plays and how many haptic pulses it gives with vibration on.
+struct MomentCase {
     const char* what;
-    int parts;
-    /// Pulses with vibration on.
+    std::function<void()> act;
+    std::vector<std::string> clips;
     int pulses;
 };
 
-TEST_F(SoundManagerTest, PickupsAndCombosPulseOnlyWithVibrationOn) {
-    const PulseCase cases[] = {
-        {"a part pickup", 1, 1},
-        {"a pickup that fills the ring and starts a combo", CircleManager::MaxHalfCount, 2},
+TEST_F(SoundManagerTest, EachMomentOfARunSoundsItsClipAndTheRingsMomentsPulseOnlyWithVibrationOn) {
+    const MomentCase cases[] = {
+        {"a part pickup", [this] { ring->CollectObjects(1); }, {"Sound/Pickup"}, 1},
+        {"a pickup that fills the ring and starts a combo",
+         [this] { ring->CollectObjects(CircleManager::MaxHalfCount); },
+         {"Sound/Pickup", "Sound/Combo"},
+         2},
+        {"a break at an exit gate",
+         [this] {
+             ring->LeftBreakObjects.push_back(ring->LeftObjects.at(0));
+             StartSequence(ring, ring->FindMinIndex());
+         },
+         {"Sound/Break"},
+         1},
+        {"a coin",
+         [this] {
+             auto* coin = MakeObject("Coin", nullptr)->AddComponent<CoinRotator>();
+             coin->OnTriggerEnter(runner->GetComponent<Collider>());
+         },
+         {"Sound/Coin"},
+         0},
+        {"a key",
+         [this] {
+             GameObject* key = MakeObject("Key", nullptr);
+             key->tag = "Key";
+             runner->OnTriggerEnter(key->AddComponent<BoxCollider>());
+         },
+         {"Sound/Key"},
+         0},
+        {"a fail", [this] { StartSequence(game, game->GameOver()); }, {"Sound/Fail"}, 0},
+        {"a win", [this] { game->OnLevelSuccess(); }, {"Sound/Win"}, 0},
     };
+    PrefsStore::SetString("SoundIndex", "1");
+    Clone<SoundManager>("SoundManager");
     StartGame();
-    for (const PulseCase& c : cases) {
+    for (const MomentCase& c : cases) {
         for (int vibrate : {1, 0}) {
             SCOPED_TRACE(std::string(c.what) + (vibrate ? " with vibration" : " without vibration"));
             game->OnLevelStart();
             Frames(1);
+            game->StartRun();
+            ring->CollectObjects(1);
             PrefsStore::SetInt(game->VibratePlayerPrefString, vibrate);
             game->CheckVibrate();
             Haptics::Open(false);
-            ring->CollectObjects(c.parts);
+            AudioSystem::ClearCalls();
+            c.act();
+            EXPECT_EQ(Played(), c.clips);
             EXPECT_EQ(Haptics::pulseCount(), vibrate ? c.pulses : 0);
         }
     }
