@@ -104,15 +104,16 @@ void AdsManager::SkipFailedLevel() {
 }
 
 void AdsManager::GrantClaimReward() {
-    // The reward the claim button announces: the level's coins times the ad multiplier, credited once.
+    // The reward the claim button announces, credited here once; the screen's coins then fly from
+    // this manager, and the flight's end moves on to the next level.
     UILevelSuccess* screen = Scene::Current()->FindObjectOfType<UILevelSuccess>();
     AppValueController* profile = AppValueController::Instance;
     if (!screen || !profile) {
         spdlog::debug("ads: no level-complete screen is open; the claim reward is not granted");
         return;
     }
-    profile->GameMoneyEconomy(UILevelSuccess::BaseReward() * profile->AdsMoneyRewardOnLevelEndMultiplier);
-    screen->OnCoinAnimationComplete();
+    profile->GameMoneyEconomy(UILevelSuccess::ClaimReward());
+    StartSequence(this, screen->SpawnCoins());
 }
 
 void AdsManager::GrantStoreReward() {

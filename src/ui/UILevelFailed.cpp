@@ -14,14 +14,16 @@
 #include "services/AdsManager.h"
 #include "ui/UIManager.h"
 
-REGISTER_COMPONENT(UILevelFailed, Field("NoThanksButtonGameObject", &UILevelFailed::NoThanksButtonGameObject),
-                   Field("NoThanksTimer", &UILevelFailed::NoThanksTimer),
-                   Field("HeartCounterText", &UILevelFailed::HeartCounterText),
-                   Field("HeartCounterTimer", &UILevelFailed::HeartCounterTimer),
-                   Field("HeartFull", &UILevelFailed::HeartFull),
-                   Method("UIChange", &UILevelFailed::UIChange),
-                   Method("SetRewardButton", &UILevelFailed::SetRewardButton),
-                   Method("SetNoThanksButton", &UILevelFailed::SetNoThanksButton));
+REGISTER_COMPONENT(UILevelFailed,
+                   RewardCoinFlight::WithFlightFields(
+                       {Field("NoThanksButtonGameObject", &UILevelFailed::NoThanksButtonGameObject),
+                        Field("NoThanksTimer", &UILevelFailed::NoThanksTimer),
+                        Field("HeartCounterText", &UILevelFailed::HeartCounterText),
+                        Field("HeartCounterTimer", &UILevelFailed::HeartCounterTimer),
+                        Field("HeartFull", &UILevelFailed::HeartFull),
+                        Method("UIChange", &UILevelFailed::UIChange),
+                        Method("SetRewardButton", &UILevelFailed::SetRewardButton),
+                        Method("SetNoThanksButton", &UILevelFailed::SetNoThanksButton)}));
 
 namespace {
 
@@ -50,6 +52,10 @@ void UILevelFailed::SetRewardButton() {
 
 void UILevelFailed::SetNoThanksButton() {
     RetryLevel();
+}
+
+void UILevelFailed::OnCoinAnimationComplete() {
+    UIChange(static_cast<int>(UIPrefabNames::MainMenu));
 }
 
 Sequence UILevelFailed::NoThanks() {

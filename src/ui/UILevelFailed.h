@@ -1,17 +1,20 @@
 #pragma once
 // The level-failed screen: skip the level by watching a rewarded video, or go back to the menu to
-// try it again, when the player declines or when the 10-second heart countdown runs out.
+// try it again, when the player declines or when the 10-second heart countdown runs out. It carries
+// a coin flight without counter or blocker, which no flow starts; its end shows the main menu.
 
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
+#include "ui/RewardCoinFlight.h"
 
 class GameObject;
 class Image;
 class Text;
 
-class UILevelFailed : public Component {
+class UILevelFailed : public RewardCoinFlight {
 public:
+    UILevelFailed() : RewardCoinFlight({.scatter = CoinSpace::Local, .fly = CoinSpace::Local}) {}
+
     /// The decline button, hidden for NoThanksTimer seconds.
     Ref<GameObject> NoThanksButtonGameObject;
     /// Scaled seconds before the decline button shows.
@@ -32,6 +35,8 @@ public:
     void SetRewardButton();
     /// Back to the menu with the same level rebuilt.
     void SetNoThanksButton();
+    /// The end of the coin flight: back to the main menu.
+    void OnCoinAnimationComplete() override;
 
 private:
     Sequence NoThanks();

@@ -17,19 +17,20 @@
 #include "ui/UIManager.h"
 
 REGISTER_COMPONENT(UILevelSuccess,
-                   Field("NoThanksButtonGameObject", &UILevelSuccess::NoThanksButtonGameObject),
-                   Field("NoThanksTimer", &UILevelSuccess::NoThanksTimer),
-                   Field("RayLimiterImage", &UILevelSuccess::RayLimiterImage),
-                   Field("LevelCompletedText", &UILevelSuccess::LevelCompletedText),
-                   Field("ClaimRewardsText", &UILevelSuccess::ClaimRewardsText),
-                   Field("NoThanksText", &UILevelSuccess::NoThanksText),
-                   Field("ChestKeyCountText", &UILevelSuccess::ChestKeyCountText),
-                   Field("CoinCountText", &UILevelSuccess::CoinCountText),
-                   Field("FlexCountText", &UILevelSuccess::FlexCountText),
-                   Field("ClaimCoinText", &UILevelSuccess::ClaimCoinText),
-                   Method("UIChange", &UILevelSuccess::UIChange),
-                   Method("SetRewardButton", &UILevelSuccess::SetRewardButton),
-                   Method("SetNoThanksButton", &UILevelSuccess::SetNoThanksButton));
+                   RewardCoinFlight::WithFlightFields(
+                       {Field("NoThanksButtonGameObject", &UILevelSuccess::NoThanksButtonGameObject),
+                        Field("NoThanksTimer", &UILevelSuccess::NoThanksTimer),
+                        Field("RayLimiterImage", &UILevelSuccess::RayLimiterImage),
+                        Field("LevelCompletedText", &UILevelSuccess::LevelCompletedText),
+                        Field("ClaimRewardsText", &UILevelSuccess::ClaimRewardsText),
+                        Field("NoThanksText", &UILevelSuccess::NoThanksText),
+                        Field("ChestKeyCountText", &UILevelSuccess::ChestKeyCountText),
+                        Field("CoinCountText", &UILevelSuccess::CoinCountText),
+                        Field("FlexCountText", &UILevelSuccess::FlexCountText),
+                        Field("ClaimCoinText", &UILevelSuccess::ClaimCoinText),
+                        Method("UIChange", &UILevelSuccess::UIChange),
+                        Method("SetRewardButton", &UILevelSuccess::SetRewardButton),
+                        Method("SetNoThanksButton", &UILevelSuccess::SetNoThanksButton)}));
 
 namespace {
 
@@ -60,6 +61,11 @@ int UILevelSuccess::BaseReward() {
     return profile->MoneyRewardOnLevelEnd * mult;
 }
 
+int UILevelSuccess::ClaimReward() {
+    const AppValueController* profile = AppValueController::Instance;
+    return profile ? BaseReward() * profile->AdsMoneyRewardOnLevelEndMultiplier : 0;
+}
+
 void UILevelSuccess::OnEnable() {
     UIUpdate();
 }
@@ -77,7 +83,7 @@ void UILevelSuccess::UIUpdate() {
     Plus(CoinCountText, reward);
     Plus(ChestKeyCountText, profile->KEY);
     Plus(FlexCountText, profile->COLLECTEDCIRCLEPARTS);
-    Plus(ClaimCoinText, reward * profile->AdsMoneyRewardOnLevelEndMultiplier);
+    Plus(ClaimCoinText, ClaimReward());
 }
 
 void UILevelSuccess::SetLanguage() {
@@ -108,6 +114,14 @@ void UILevelSuccess::SetNoThanksButton() {
 
 void UILevelSuccess::OnCoinAnimationComplete() {
     NextLevel();
+}
+
+// The claim has been credited before the coins fly, so the counter runs up to the balance as it is.
+RewardCoinFlight::CoinCounter UILevelSuccess::Counter() const {
+    const AppValueController* profile = AppValueController::Instance;
+    if (!profile) return {};
+    const long long money = profile->MONEY;
+    return {CoinCountText, money - ClaimReward(), money, "", 1.5f};
 }
 
 Sequence UILevelSuccess::NoThanks() {
