@@ -1,7 +1,5 @@
 #include "platform/audio/AudioClipLibrary.h"
 
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
 #include <spdlog/spdlog.h>
 
 #include <map>
@@ -12,6 +10,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/data/GameFolders.h"
 
 namespace {
 
@@ -67,16 +66,7 @@ const bool loaderInstalled [[maybe_unused]] = (AudioClipLibrary::InstallLoader()
 }  // namespace
 
 std::vector<std::filesystem::path> AudioClipLibrary::DefaultRoots() {
-    static const std::vector<std::filesystem::path> roots = [] {
-        std::vector<std::filesystem::path> found;
-        if (char* base = SDL_GetBasePath()) {
-            found.push_back(std::filesystem::path(base) / "Resources");
-            SDL_free(base);
-        }
-        found.emplace_back(RINGROLL_BUILD_RESOURCES_DIR);
-        return found;
-    }();
-    return roots;
+    return {GameFolders::Resources()};
 }
 
 void AudioClipLibrary::SetRoots(std::vector<std::filesystem::path> roots) {

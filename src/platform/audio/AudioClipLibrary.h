@@ -1,10 +1,7 @@
 #pragma once
 // Finds the game's clips by name: "Sound/Coin" is the file Sound/Coin.wav under the first Resources
-// folder that holds it. The folders searched, in order:
-//   1. Resources/ next to the executable (where the build generates the clips, and where a
-//      packaged game ships them),
-//   2. the build's own Resources/ folder (RINGROLL_BUILD_RESOURCES_DIR, for tools and tests run
-//      from elsewhere).
+// folder that holds it: GameFolders::Resources() (beside the executable, where the build generates the
+// clips and where an installed game ships them) unless SetRoots chose others.
 // Clips are loaded once and kept for the life of the program. Main thread only.
 
 #include <filesystem>

@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/DataError.h"
+#include "platform/data/GameFolders.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/Template.h"
 
@@ -44,7 +45,7 @@ std::string NormalRoot(const std::string& path) {
 }
 
 struct LoaderState {
-    std::string root = NormalRoot(RINGROLL_ASSETS_DIR);
+    std::string root = NormalRoot(GameFolders::Assets().string());
     std::map<std::string, Entry> cache;                // by file
     std::map<std::string, std::string> databaseNames;  // names handed to the AssetDatabase -> their file
     std::vector<Building> building;                    // trees being built, outermost first
@@ -507,9 +508,8 @@ std::optional<std::string> TemplateLoader::FindTemplateFile(const std::string& n
         std::string file = FileUnder(dir, name);
         if (fs::is_regular_file(file, ignored)) return file;
     }
-    std::string generated = (fs::path(RINGROLL_BUILD_RESOURCES_DIR) / "templates" / (name + ".json"))
-                                .lexically_normal()
-                                .generic_string();
+    std::string generated =
+        (GameFolders::Resources() / "templates" / (name + ".json")).lexically_normal().generic_string();
     if (fs::is_regular_file(generated, ignored)) return generated;
     return std::nullopt;
 }

@@ -37,11 +37,11 @@ class Template;
 class TemplateLoader {
 public:
     /// The template `name` ("Car", "UIPrefabs/MainMenu"): the first `<dir>/<name>.json` of the
-    /// search dirs under the assets root, else the one the build generated into its Resources/templates
+    /// search dirs under the assets root, else the one the build generated into Resources/templates
     /// (the scenery, see tools/gen_buildings.cpp). Loaded once and kept until Clear. Throws DataError.
     static Template* Load(const std::string& name);
 
-    /// Where designer data is read from; the build's assets folder unless set (tests set their own).
+    /// Where designer data is read from; GameFolders::Assets() unless set (--assets, tests).
     static void SetAssetsRoot(const std::string& path);
     static const std::string& assetsRoot();
     /// The folders under the assets root that Load searches, in order.

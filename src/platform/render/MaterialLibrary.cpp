@@ -10,6 +10,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/DesignerCheck.h"
+#include "platform/data/GameFolders.h"
 #include "platform/data/JsonText.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
@@ -17,7 +18,7 @@
 namespace {
 
 struct Library {
-    std::string directory = std::string(RINGROLL_ASSETS_DIR) + "/materials";
+    std::string directory = (GameFolders::Assets() / "materials").string();
     std::map<std::string, std::unique_ptr<Material>> materials;
     std::map<std::string, std::string> failures;                // name -> the line already reported
     std::map<std::string, std::unique_ptr<Material>> standIns;  // for broken files named by templates

@@ -25,7 +25,7 @@ class Material;
 
 class MaterialLibrary {
 public:
-    /// Where material files are read from; RINGROLL_ASSETS_DIR/materials unless changed (tests).
+    /// Where material files are read from; the game's assets/materials (GameFolders) unless changed.
     static void SetDirectory(std::string directory);
     static const std::string& directory();
     /// The named material, loaded from its file on first ask; null when missing or bad.
