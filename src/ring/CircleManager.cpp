@@ -306,10 +306,7 @@ void CircleManager::Fail() {
     if (GameManager* game = GameManager::Instance) StartSequence(this, game->GameOver());
 }
 
-namespace {
-
-/// The smallest Index among the marked parts, or 0 when none is marked.
-int MinIndex(const std::vector<Ref<GameObject>>& marked) {
+int CircleManager::MinIndex(const std::vector<Ref<GameObject>>& marked) {
     int minimum = 0;
     bool first = true;
     for (const Ref<GameObject>& part : marked) {
@@ -320,6 +317,8 @@ int MinIndex(const std::vector<Ref<GameObject>>& marked) {
     }
     return minimum;
 }
+
+namespace {
 
 void DestroyChildren(Transform* parent) {
     for (Transform* child : parent->children())

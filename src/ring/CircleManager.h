@@ -106,6 +106,8 @@ public:
     void FillCharacterCanvasTextList();
     /// Shows a floating text on the current pool entry and advances the rotation.
     void ShowFloatingText(const std::string& text, bool isCombo);
+    /// The smallest Index among the marked parts, or 0 when none is marked.
+    static int MinIndex(const std::vector<Ref<GameObject>>& marked);
     /// Wraps an angle into [0, 360] (exactly 360 stays 360).
     static float NormalizeAngle(float angle);
     /// The normalised angle mapped into (-180, 180], as the tilt check reads a roll.

@@ -1,0 +1,12 @@
+#pragma once
+// Rig A's obstacle: the first ring part it touches breaks the ring at once.
+
+#include "platform/core/Component.h"
+
+class NewObstacle : public Component {
+public:
+    /// Cleared by the first part hit: one hit per obstacle.
+    bool IsEnabled = true;
+
+    void OnTriggerEnter(Collider* other) override;
+};
