@@ -1,5 +1,5 @@
-// The game's icons: coin, key, heart, chest, lock, star in colour; play, gear, sound, vibrate and
-// close in white, to be tinted by the Image's colour.
+// The game's icons: coin, key, heart, chest, lock, star in colour; play, gear, sound, vibrate,
+// privacy and close in white, to be tinted by the Image's colour.
 
 #include "platform/ui/IconLibrary.h"
 #include "platform/ui/IconPainter.h"
@@ -172,6 +172,19 @@ void Vibrate(IconPainter& painter) {
     }
 }
 
+/// A shield with a tick cut out of it.
+void Privacy(IconPainter& painter) {
+    const std::vector<Vector2> shield{{-0.68f, 0.6f}, {0.0f, 0.9f},  {0.68f, 0.6f},
+                                      {0.6f, -0.12f}, {0.0f, -0.9f}, {-0.6f, -0.12f}};
+    painter.Fill(
+        [&shield](Vector2 p) {
+            const float tick = Union(Segment(p, {-0.3f, 0.02f}, {-0.07f, -0.24f}, 0.1f),
+                                     Segment(p, {-0.07f, -0.24f}, {0.34f, 0.3f}, 0.1f));
+            return Subtract(Polygon(p, shield) - 0.04f, tick);
+        },
+        Hex(0xFFFFFF));
+}
+
 void Close(IconPainter& painter) {
     painter.Fill(
         [](Vector2 p) {
@@ -187,6 +200,6 @@ const bool registered [[maybe_unused]] =
     IconLibrary::Register("lock", Lock) && IconLibrary::Register("star", StarIcon) &&
     IconLibrary::Register("play", Play) && IconLibrary::Register("gear", Gear) &&
     IconLibrary::Register("sound", Sound) && IconLibrary::Register("vibrate", Vibrate) &&
-    IconLibrary::Register("close", Close);
+    IconLibrary::Register("privacy", Privacy) && IconLibrary::Register("close", Close);
 
 }  // namespace

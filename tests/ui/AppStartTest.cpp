@@ -6,15 +6,11 @@
 #include <array>
 #include <string>
 
-#include "gameplay/GameFixture.h"
-#include "platform/data/Resources.h"
-#include "platform/data/TemplateLoader.h"
 #include "platform/sdk/LogCapture.h"
 #include "platform/sdk/SystemInfo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIEventSystem.h"
 #include "ring/CircleManager.h"
 #include "services/AdsManager.h"
 #include "services/AppStartActivityManager.h"
@@ -23,6 +19,7 @@
 #include "services/GameAnalyticsManager.h"
 #include "services/LanguageManager.h"
 #include "services/SoundManager.h"
+#include "ui/ScreenFixture.h"
 #include "ui/UIGamePlay.h"
 #include "ui/UILevelFailed.h"
 #include "ui/UILevelSuccess.h"
@@ -31,10 +28,6 @@
 #include "ui/UIManager.h"
 
 namespace {
-
-constexpr std::array<const char*, 9> kTemplates = {
-    "AppValueController", "LanguageManager",      "UILoadingCanvas", "SoundManager", "AutoQualityDetect",
-    "AdsManager",         "GameAnalyticsManager", "FacebookManager", "UIManager"};
 
 /// Whether each manager of the chain, in cloning order, holds its Instance.
 std::array<bool, 9> Made() {
@@ -50,28 +43,6 @@ std::array<bool, 9> Made() {
 }
 
 }  // namespace
-
-class AppStart : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        loop.routeInput = [] { UIEventSystem::Route(); };
-        loop.endOfFrame = [] { Resources::Tick(); };
-        SystemInfo::systemMemorySize = 8000;
-    }
-
-    /// The start-up object with the shipped templates, the one at `missing` (if any) left empty.
-    AppStartActivityManager* Boot(int missing = -1) {
-        GameObject* object = MakeObject("AppStartActivityManager", nullptr, [missing](GameObject& o) {
-            auto* start = o.AddComponent<AppStartActivityManager>();
-            const auto order = start->ChainOrder();
-            for (size_t i = 0; i < order.size(); ++i)
-                start->*order[i] =
-                    static_cast<int>(i) == missing ? nullptr : TemplateLoader::Load(kTemplates[i]);
-        });
-        return object->GetComponent<AppStartActivityManager>();
-    }
-};
 
 class AppStartChain : public AppStart, public ::testing::WithParamInterface<int> {};
 
@@ -164,20 +135,6 @@ TEST_F(AppStart, LoadingStandsStillAtTimeScaleZero) {
     EXPECT_TRUE(loading->UILoadingContainer->activeSelf());
     Time::timeScale = 1.0f;
 }
-
-class ScreenChange : public AppStart {
-protected:
-    void SetUp() override {
-        AppStart::SetUp();
-        Boot();
-        StartGame();
-        Frames(5);
-        ASSERT_NE(Menu(), nullptr);
-    }
-    static UIMainMenu* Menu() { return Scene::Current()->FindObjectOfType<UIMainMenu>(); }
-    static bool HudShown() { return Scene::Current()->FindObjectOfType<UIGamePlay>() != nullptr; }
-    static void Request(UIPrefabNames id) { UIManager::Instance->UICreatePrefabs(static_cast<int>(id)); }
-};
 
 TEST_F(ScreenChange, TwoRequestsInOneFrameCarryOutOnlyTheFirst) {
     Request(UIPrefabNames::UIGamePlay);

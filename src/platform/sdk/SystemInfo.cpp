@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <locale>
 #include <random>
+#include <stdexcept>
 
 #include "platform/core/Application.h"
 #include "platform/data/AtomicFile.h"
@@ -54,11 +56,21 @@ std::string DeviceIdIn(const std::filesystem::path& prefsDir) {
     return id;
 }
 
+/// The environment's locale; a locale the system does not know (a bad LANG) reads as the default '.'.
+char LocaleDecimalSeparator() {
+    try {
+        return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+    } catch (const std::runtime_error&) {
+        return '.';
+    }
+}
+
 }  // namespace
 
 void SystemInfo::Open(const std::filesystem::path& prefsDir) {
     deviceUniqueIdentifier = DeviceIdIn(prefsDir);
     systemMemorySize = SDL_GetSystemRAM();
+    decimalSeparator = LocaleDecimalSeparator();
     Application::platform = PlatformKind();
     Application::isEditor = false;
 }

@@ -13,6 +13,7 @@
 struct SystemInfoState {
     std::string deviceUniqueIdentifier;
     int systemMemorySize = 0;
+    char decimalSeparator = '.';
 };
 
 class SystemInfo {
@@ -24,10 +25,13 @@ public:
         EngineContext::Part<SystemInfoState>().deviceUniqueIdentifier;
     /// System memory in megabytes, from SDL at Open; tests may set it.
     static inline int& systemMemorySize = EngineContext::Part<SystemInfoState>().systemMemorySize;
+    /// The device locale's decimal separator, from the environment at Open; default '.'; tests may set it.
+    static inline char& decimalSeparator = EngineContext::Part<SystemInfoState>().decimalSeparator;
 
     /// Reads the device id from `prefsDir`/device_id, or makes one and stores it there; a file that
     /// cannot be read or written leaves a fresh id in memory (logged). An empty `prefsDir` keeps the
-    /// id in memory only. Also reads the memory size and sets Application::platform and isEditor.
+    /// id in memory only. Also reads the memory size and the decimal separator and sets
+    /// Application::platform and isEditor.
     static void Open(const std::filesystem::path& prefsDir);
     /// A fresh random 128-bit id as 32 lowercase hex digits.
     static std::string NewDeviceId();

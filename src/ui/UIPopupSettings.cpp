@@ -1,0 +1,87 @@
+#include "ui/UIPopupSettings.h"
+
+#include <string>
+
+#include "gameplay/GameManager.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/Time.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/sdk/Browser.h"
+#include "platform/ui/Image.h"
+#include "progress/AppValueController.h"
+#include "ui/UIManager.h"
+
+REGISTER_COMPONENT(UIPopupSettings, Field("VibrateIcon", &UIPopupSettings::VibrateIcon),
+                   Field("SoundIcon", &UIPopupSettings::SoundIcon),
+                   Method("SetSoundButton", &UIPopupSettings::SetSoundButton),
+                   Method("SetVibrateButton", &UIPopupSettings::SetVibrateButton),
+                   Method("PrivacyButton", &UIPopupSettings::PrivacyButton),
+                   Method("SetOkayButton", &UIPopupSettings::SetOkayButton));
+
+namespace {
+
+void ShowSetting(const Ref<Image>& icon, bool on) {
+    if (Image* image = icon.Get()) image->SetAlpha(on ? UIPopupSettings::OnAlpha : UIPopupSettings::OffAlpha);
+}
+
+/// Sound effects are on while their stored switch contains "1"; a missing or empty one is off.
+bool SoundOn() {
+    const AppValueController* profile = AppValueController::Instance;
+    return profile && PrefsStore::GetString(profile->SoundIndexText).find('1') != std::string::npos;
+}
+
+}  // namespace
+
+void UIPopupSettings::OnEnable() {
+    Pause(true);
+}
+
+void UIPopupSettings::Start() {
+    CheckSprites();
+}
+
+void UIPopupSettings::OnDisable() {
+    Pause(false);
+}
+
+void UIPopupSettings::OnDestroy() {
+    Pause(false);
+}
+
+void UIPopupSettings::Pause(bool paused) {
+    if (GameManager::Instance) GameManager::Instance->IsGamePaused = paused;
+    // Closing resumes at normal speed, whatever the speed was before the popup opened.
+    Time::timeScale = paused ? 0.0f : 1.0f;
+}
+
+void UIPopupSettings::CheckSprites() {
+    ShowSetting(VibrateIcon, GameManager::Instance && GameManager::Instance->IsVibrateActive);
+    ShowSetting(SoundIcon, SoundOn());
+}
+
+void UIPopupSettings::SetSoundButton() {
+    const AppValueController* profile = AppValueController::Instance;
+    if (!profile) return;
+    // The sound manager reads the switch before each effect, so nothing else needs telling.
+    const bool on = !SoundOn();
+    PrefsStore::SetString(profile->SoundIndexText, on ? "1" : "0");
+    ShowSetting(SoundIcon, on);
+}
+
+void UIPopupSettings::SetVibrateButton() {
+    GameManager* game = GameManager::Instance;
+    if (!game) return;
+    game->IsVibrateActive = !game->IsVibrateActive;
+    PrefsStore::SetInt(game->VibratePlayerPrefString, game->IsVibrateActive ? 1 : 0);
+    game->CheckVibrate();
+    ShowSetting(VibrateIcon, game->IsVibrateActive);
+}
+
+void UIPopupSettings::PrivacyButton() {
+    if (AppValueController::Instance) Browser::OpenURL(AppValueController::Instance->PrivacyLink);
+}
+
+void UIPopupSettings::SetOkayButton() {
+    if (UIManager::Instance) UIManager::Instance->UIPopupDestroyPrefabTransform();
+}
