@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
         if (App::options().autoplay) {
             auto* pilot = scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
             pilot->idle = App::options().autoplayIdle;
+            pilot->claim = App::options().claim;
             pilot->levels = App::options().levels;
         }
     };

@@ -3,22 +3,35 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "platform/core/Application.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/sdk/IAdNetwork.h"
+#include "platform/sdk/PlatformServices.h"
 #include "platform/sequence/SequenceRunner.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIEventSystem.h"
+#include "progress/AppValueController.h"
 #include "ring/CircleManager.h"
 #include "ring/Obstacle.h"
 #include "ring/RoadType.h"
 #include "ui/MouseDownZone.h"
+#include "ui/UIGamePlay.h"
+#include "ui/UILevelFailed.h"
+#include "ui/UILevelSuccess.h"
+#include "ui/UIMainMenu.h"
+#include "ui/UIManager.h"
 
 REGISTER_COMPONENT(Autopilot, Field("startDelay", &Autopilot::startDelay),
                    Field("deadZone", &Autopilot::deadZone), Field("giveUpAfter", &Autopilot::giveUpAfter),
@@ -26,7 +39,9 @@ REGISTER_COMPONENT(Autopilot, Field("startDelay", &Autopilot::startDelay),
                    Field("obstacleAhead", &Autopilot::obstacleAhead),
                    Field("obstacleBehind", &Autopilot::obstacleBehind),
                    Field("dodgeRoll", &Autopilot::dodgeRoll), Field("idle", &Autopilot::idle),
-                   Field("levels", &Autopilot::levels));
+                   Field("claim", &Autopilot::claim), Field("levels", &Autopilot::levels),
+                   Field("screenPatience", &Autopilot::screenPatience),
+                   Field("videoAftermath", &Autopilot::videoAftermath));
 
 namespace {
 
@@ -47,45 +62,117 @@ float RunnerZ() {
 /// Parts a half of the ring must hold to bridge an empty centre (6 per part, 37 degrees).
 constexpr int BridgeParts = 7;
 
+int LevelNumber() {
+    return LevelController::Instance ? LevelController::Instance->CurrentLevelIndex : 0;
+}
+
+int Money() {
+    return AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
+}
+
+std::string OneDecimal(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string UnknownScreen(const GameObject& screen) {
+    return "the autopilot does not know the screen \"" + screen.name + "\"";
+}
+
+// The start tap lands on the main menu's play zone where the screen shows it.
+Vector2 PlayZoneCentre() {
+    const MouseDownZone* zone = Scene::Current()->FindObjectOfType<MouseDownZone>();
+    return zone
+               ? RectTransform::ScreenRectOf(*zone->gameObject()).center()
+               : Vector2(0.5f * static_cast<float>(Screen::width), 0.5f * static_cast<float>(Screen::height));
+}
+
+bool BoundTo(const Button& button, const std::string& operation) {
+    return std::any_of(button.onClick.handlers.begin(), button.onClick.handlers.end(),
+                       [&operation](const UIHandler& h) { return h.method && h.method->name == operation; });
+}
+
+// Where to tap the shown button of `screen` that the template bound to `operation`, when a tap there
+// would land on it: nothing covers it, it is usable, no video or screen change is under way.
+bool PressableAt(const GameObject* screen, const std::string& operation, Vector2& at) {
+    if (!screen || PlatformServices::Ads().overlay() || !UIManager::Instance ||
+        UIManager::Instance->UIAnimationActive)
+        return false;
+    for (Button* button : screen->GetComponentsInChildren<Button>()) {
+        if (!BoundTo(*button, operation) || !button->IsInteractable()) continue;
+        const Vector2 centre = RectTransform::ScreenRectOf(*button->gameObject()).center();
+        const Graphic* hit = UIEventSystem::Raycast(centre);
+        if (hit && hit->gameObject()->GetComponentInParent<Button>() == button) {
+            at = centre;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void Autopilot::Start() {
     StartSequence(this, Play());
 }
 
+Autopilot::Shown Autopilot::ShownScreen(GameObject** screen) {
+    if (screen) *screen = nullptr;
+    const UIManager* ui = UIManager::Instance;
+    const Transform* parent = ui ? ui->UIPrefabCreateTransform.Get() : nullptr;
+    if (!parent || ui->UIAnimationActive || parent->childCount() == 0) return Shown::Changing;
+    GameObject* shown = parent->GetChild(parent->childCount() - 1)->gameObject();
+    if (!shown->activeInHierarchy()) return Shown::Changing;
+    if (screen) *screen = shown;
+    if (shown->GetComponent<UIMainMenu>()) return Shown::MainMenu;
+    if (shown->GetComponent<UIGamePlay>()) return Shown::Run;
+    if (shown->GetComponent<UILevelSuccess>()) return Shown::LevelComplete;
+    if (shown->GetComponent<UILevelFailed>()) return Shown::LevelFailed;
+    return Shown::Unknown;
+}
+
 Sequence Autopilot::Play() {
-    for (int played = 0; played < levels; ++played) {
-        const GameManager* game = GameManager::Instance;
-        // A level is ready to start when the run is neither on nor over; a finished level offers
-        // nothing to tap until the game shows its result screens.
-        const double since = Time::time;
-        co_await WaitUntil([game, since] {
-            return (game && !game->IsLevelStart && !game->IsGameOver && !game->IsLevelSuccess) ||
-                   Time::time - since > 10.0;
-        });
-        if (!game || game->IsLevelStart) {
-            const int level = LevelController::Instance ? LevelController::Instance->CurrentLevelIndex : 0;
-            char line[96];
-            std::snprintf(line, sizeof line, "level %d: no level to start after the last one ended", level);
-            Report(line);
-            break;
-        }
-        co_await WaitSeconds(startDelay);
-        co_await PlayLevel();
+    for (int n = 0; n < levels && !stopped_; ++n) {
+        co_await ReachMenu();
+        if (!stopped_) co_await PlayLevel();
+        if (!stopped_) co_await LeaveResult();
     }
+    if (stopped_) Report("level " + std::to_string(LevelNumber()) + ": stopped: " + stopReason_);
     Application::Quit();
+}
+
+Sequence Autopilot::ReachMenu() {
+    const double since = Time::unscaledTime;
+    while (!MenuReady()) {
+        GameObject* screen = nullptr;
+        if (ShownScreen(&screen) == Shown::Unknown) {
+            Stop(UnknownScreen(*screen));
+            co_return;
+        }
+        if (Time::unscaledTime - since > screenPatience) {
+            Stop("no level to start: the main menu did not show");
+            co_return;
+        }
+        co_await NextFrame();
+    }
 }
 
 Sequence Autopilot::PlayLevel() {
     GameManager* game = GameManager::Instance;
+    level_ = LevelNumber();
     ReadRoad();
     // Tap the play zone once the menu shows it, as often as it takes to start the run.
-    const double menuShown = Time::time;
-    while (!game->IsLevelStart && Time::time - menuShown < giveUpAfter) {
-        Tap();
+    const double menuShown = Time::unscaledTime;
+    while (!game->IsLevelStart) {
+        if (Time::unscaledTime - menuShown > screenPatience) {
+            Stop("the main menu's play zone did not start the run");
+            co_return;
+        }
+        co_await WaitSeconds(startDelay);
+        Tap(PlayZoneCentre());
         co_await NextFrame();
         Release();
-        co_await WaitSeconds(startDelay);
     }
     const double started = Time::time;
     while (!game->IsLevelSuccess && !game->IsGameOver && Time::time - started < giveUpAfter) {
@@ -94,24 +181,120 @@ Sequence Autopilot::PlayLevel() {
     }
     Release();
     const float runTime = static_cast<float>(Time::time - started);
-    // The finish plays on its own; the result comes when it is over.
-    const double finished = Time::time;
-    if (game->IsLevelSuccess) {
-        co_await WaitUntil(
-            [game, finished] { return game->LevelCompleteRequested || Time::time - finished > 60.0; });
+    const float at = RunnerZ();
+    if (!game->IsLevelSuccess && !game->IsGameOver) {
+        played.push_back({level_, Outcome::Unfinished});
+        Report("level " + std::to_string(level_) + ": unfinished at=" + OneDecimal(at));
+        Stop("the level did not end");
+        co_return;
     }
-    const int level = LevelController::Instance ? LevelController::Instance->CurrentLevelIndex : 0;
+    played.push_back({level_, game->IsLevelSuccess ? Outcome::Won : Outcome::Failed});
+    // The finish or the fall plays on its own; the result screen comes when it is over.
+    const double ended = Time::unscaledTime;
+    GameObject* screen = nullptr;
+    Shown shown = Shown::Changing;
+    while ((shown = ShownScreen(&screen)) != Shown::LevelComplete && shown != Shown::LevelFailed) {
+        if (shown == Shown::Unknown || Time::unscaledTime - ended > screenPatience) {
+            Report(ResultLine(runTime, at));
+            Stop(shown == Shown::Unknown ? UnknownScreen(*screen) : "no result screen after the level");
+            co_return;
+        }
+        co_await NextFrame();
+    }
+    line_ = ResultLine(runTime, at);
+    moneyBefore_ = Money();
+}
+
+// The result screens, as a player answers them: decline (or claim with the video), and from the chest
+// screen back to the menu.
+Sequence Autopilot::LeaveResult() {
+    bool claimed = false;
+    const double since = Time::unscaledTime;
+    while (!stopped_ && !MenuReady()) {
+        GameObject* screen = nullptr;
+        const Shown shown = ShownScreen(&screen);
+        if (shown == Shown::LevelComplete || shown == Shown::LevelFailed) {
+            // A claim that came to nothing (the video failed or was skipped) leaves a decline.
+            const bool claimNow = claim && !claimed;
+            claimed = claimed || claimNow;
+            co_await PressThrough(screen, claimNow ? "SetRewardButton" : "SetNoThanksButton", claimNow);
+        } else if (shown == Shown::Chest) {
+            co_await PressThrough(screen, "SetBackButton", false);
+        } else if (shown == Shown::Unknown) {
+            Stop(UnknownScreen(*screen));
+        } else if (Time::unscaledTime - since > screenPatience) {
+            Stop("the main menu did not come back after the result");
+        } else {
+            co_await NextFrame();
+        }
+    }
+    Report(line_ + ResultTail());
+}
+
+Sequence Autopilot::PressThrough(GameObject* screenObject, std::string_view operation, bool video) {
+    const Ref<GameObject> screen(screenObject);
+    const std::string name(operation);
+    // Wait until the button shows and a tap on it would land on it, as a player waits for it.
+    const double since = Time::unscaledTime;
+    Vector2 at;
+    while (!PressableAt(screen, name, at)) {
+        // The screen may go by itself (the failed level's countdown).
+        if (!screen) co_return;
+        if (Time::unscaledTime - since > screenPatience) {
+            Stop("the " + name + " button of " + screen->name + " never showed");
+            co_return;
+        }
+        co_await NextFrame();
+    }
+    co_await WaitSeconds(startDelay);
+    if (!PressableAt(screen, name, at)) co_return;
+    Tap(at);
+    co_await NextFrame();
+    Release();
+    // The screen goes, or a video plays; a video that ended without its reward leaves the screen.
+    double quiet = Time::unscaledTime;
+    while (screen) {
+        if (PlatformServices::Ads().overlay() ||
+            (UIManager::Instance && UIManager::Instance->UIAnimationActive))
+            quiet = Time::unscaledTime;
+        const double waited = Time::unscaledTime - quiet;
+        if (video && waited > videoAftermath) co_return;
+        if (waited > screenPatience) {
+            Stop("the " + name + " button left " + screen->name + " shown");
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void Autopilot::Stop(const std::string& why) {
+    stopped_ = true;
+    stopReason_ = why;
+}
+
+bool Autopilot::MenuReady() {
+    const GameManager* game = GameManager::Instance;
+    return ShownScreen() == Shown::MainMenu && game && !game->IsLevelStart && !game->IsGameOver &&
+           !game->IsLevelSuccess;
+}
+
+std::string Autopilot::ResultLine(float runTime, float failedAt) const {
+    const GameManager* game = GameManager::Instance;
     char line[160];
     if (game->IsLevelSuccess) {
         std::snprintf(line, sizeof line, "level %d: won coins=%d parts=%d keys=%d multiplier=%g time=%.1f",
-                      level, game->CollectedCoinCount, game->CollectedCirclePartCount,
+                      level_, game->CollectedCoinCount, game->CollectedCirclePartCount,
                       game->FakeKeyCount - game->RunStartKeyCount, game->RewardMultiplier, runTime);
-    } else if (game->IsGameOver) {
-        std::snprintf(line, sizeof line, "level %d: failed at=%.1f time=%.1f", level, RunnerZ(), runTime);
     } else {
-        std::snprintf(line, sizeof line, "level %d: unfinished at=%.1f", level, RunnerZ());
+        std::snprintf(line, sizeof line, "level %d: failed at=%.1f time=%.1f", level_, failedAt, runTime);
     }
-    Report(line);
+    return line;
+}
+
+// What the result screens made of the level: the coins a win paid, or a failed level skipped.
+std::string Autopilot::ResultTail() const {
+    if (played.back().outcome == Outcome::Won) return " paid=" + std::to_string(Money() - moneyBefore_);
+    return LevelNumber() > level_ ? " skipped" : "";
 }
 
 // What a player sees of the road: where each special stretch starts and ends and what it is,
@@ -191,40 +374,33 @@ void Autopilot::Steer() {
 }
 
 void Autopilot::Press(float dx) {
-    const float y = 0.3f * static_cast<float>(Screen::height);
     if (!holding_) {
-        pointerX_ = 0.5f * static_cast<float>(Screen::width);
-        Input::Feed({PointerAction::Down, {pointerX_, y}});
-        holding_ = true;
+        Tap({0.5f * static_cast<float>(Screen::width), 0.3f * static_cast<float>(Screen::height)});
         return;
     }
     // Near the screen edge a player lifts the thumb and presses again in the middle.
-    if (pointerX_ + dx < 0.0f || pointerX_ + dx > static_cast<float>(Screen::width)) {
+    if (pointer_.x + dx < 0.0f || pointer_.x + dx > static_cast<float>(Screen::width)) {
         Release();
         return;
     }
-    pointerX_ += dx;
-    Input::Feed({PointerAction::Move, {pointerX_, y}});
+    pointer_.x += dx;
+    Input::Feed({PointerAction::Move, pointer_});
 }
 
+// The finger lifts where it is, so a tap releases on what it pressed.
 void Autopilot::Release() {
     if (!holding_) return;
-    Input::Feed({PointerAction::Up, {pointerX_, 0.3f * static_cast<float>(Screen::height)}});
+    Input::Feed({PointerAction::Up, pointer_});
     holding_ = false;
 }
 
-// The start tap lands on the main menu's play zone where the screen shows it.
-void Autopilot::Tap() {
-    const MouseDownZone* zone = Scene::Current()->FindObjectOfType<MouseDownZone>();
-    const Vector2 at =
-        zone ? RectTransform::ScreenRectOf(*zone->gameObject()).center()
-             : Vector2(0.5f * static_cast<float>(Screen::width), 0.5f * static_cast<float>(Screen::height));
-    pointerX_ = at.x;
+void Autopilot::Tap(Vector2 at) {
+    pointer_ = at;
     Input::Feed({PointerAction::Down, at});
     holding_ = true;
 }
 
-void Autopilot::Report(const char* line) const {
-    std::printf("%s\n", line);
+void Autopilot::Report(const std::string& line) const {
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }

@@ -1,28 +1,48 @@
 #pragma once
-// Plays the game the way a person would, through pointer events only: it taps to
-// start the run, then presses, drags and releases to hold the roll the road ahead
-// needs. It reads the scene as a player reads the screen: the special stretches
-// and their kinds (a stick way's rails by their turn), the obstacles and which
-// side of the road they stand on, and how long each half of the ring is. It
-// prints one line per level played and ends the app when done.
+// Plays the game the way a person would, through pointer events only: it taps the main menu's play
+// zone, presses, drags and releases to hold the roll the road ahead needs, and taps its way through
+// the result screens back to the menu. It reads the scene as a player reads the screen: the special
+// stretches and their kinds (a stick way's rails by their turn), the obstacles and which side of the
+// road they stand on, how long each half of the ring is, which screen is shown and where its buttons
+// are. It prints one line per level played and ends the app when done.
 //
-// Its play is one timed sequence: wait, tap, steer every frame until the level
-// ends, report, and go on to the next level while there is one to start.
+// Its play is one timed sequence: on the menu tap to start, steer every frame until the level ends,
+// answer the result screens (decline, or claim with the video), report, and go on to the next level.
+// A screen it does not know, or one that waits too long, ends the play with a line that says so.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/sequence/Sequence.h"
+
+class Button;
+class GameObject;
 
 class Autopilot : public Component {
 public:
-    /// Seconds of menu time before the start tap, as a player would pause.
+    /// How a level the autopilot played ended.
+    enum class Outcome { Won, Failed, Unfinished };
+    struct Played {
+        int level = 0;
+        Outcome outcome = Outcome::Unfinished;
+    };
+    /// The screens it tells apart.
+    enum class Shown { Changing, MainMenu, Run, LevelComplete, LevelFailed, Chest, Unknown };
+
+    /// Seconds of menu time before the start tap, and before each button tap, as a player would pause.
     float startDelay = 0.5f;
     /// Roll error in degrees the autopilot tolerates before it steers.
     float deadZone = 1.5f;
     /// Longest run it waits for before it gives up on a level, in seconds.
     float giveUpAfter = 240.0f;
+    /// Seconds it waits on one screen for what it expects (a button, the next screen) before it stops.
+    float screenPatience = 60.0f;
+    /// Seconds after a video ends (or fails to start) that it waits for the screen to go before it
+    /// takes the video's reward as not given.
+    float videoAftermath = 2.0f;
     /// Metres ahead of the runner it looks to take up the next stretch's lean.
     float lookAhead = 5.0f;
     /// Metres before an obstacle it leans away, and after it it stays leaned.
@@ -32,8 +52,13 @@ public:
     float dodgeRoll = 40.0f;
     /// Tap to start and never steer: the run a player who never touches the screen gets.
     bool idle = false;
+    /// On the result screens, watch the video (claim the larger reward, skip a failed level) instead
+    /// of declining.
+    bool claim = false;
     /// Levels to play in a row.
     int levels = 1;
+    /// What it played, in order.
+    std::vector<Played> played;
 
     void Start() override;
 
@@ -41,6 +66,8 @@ public:
     float TargetRoll() const;
     /// The runner's roll, degrees in (-180, 180].
     float CurrentRoll() const;
+    /// The screen shown now, and its object (null while screens change).
+    static Shown ShownScreen(GameObject** screen = nullptr);
 
 private:
     /// A special stretch as the autopilot sees it.
@@ -54,18 +81,38 @@ private:
     };
 
     Sequence Play();
-    /// Plays the level on screen to its end; false when it never started.
+    /// Waits for the main menu with a level ready to start; stops on anything else.
+    Sequence ReachMenu();
+    /// Plays the level on screen to its end and waits for its result screen.
     Sequence PlayLevel();
+    /// Answers the result screens until the main menu shows again, then reports the level.
+    Sequence LeaveResult();
+    /// Taps the shown button of `screen` bound to `operation` and waits for the screen to go (after a
+    /// `video`, only as long as the video and its aftermath last).
+    Sequence PressThrough(GameObject* screen, std::string_view operation, bool video);
+    /// Ends the play; its last line names `why`.
+    void Stop(const std::string& why);
+    /// The main menu shows a level ready to start.
+    static bool MenuReady();
+    std::string ResultLine(float runTime, float failedAt) const;
+    std::string ResultTail() const;
     void ReadRoad();
     float RollFor(const Stretch& stretch) const;
     void Steer();
     void Press(float dx);
     void Release();
-    void Tap();
-    void Report(const char* line) const;
+    void Tap(Vector2 at);
+    void Report(const std::string& line) const;
 
     std::vector<Stretch> stretches_;
     std::vector<Hazard> hazards_;
     bool holding_ = false;
-    float pointerX_ = 0.0f;
+    bool stopped_ = false;
+    std::string stopReason_;
+    /// Where the finger is, in pixels.
+    Vector2 pointer_{0.0f};
+    /// The level being played, its result line, and the coins before its result screen.
+    int level_ = 0;
+    std::string line_;
+    int moneyBefore_ = 0;
 };

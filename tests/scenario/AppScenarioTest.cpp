@@ -41,7 +41,7 @@ TEST(AppScenario, HelpListsEveryFlag) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag : {"--headless", "--no-render", "--autoplay", "--levels", "--seconds", "--seed",
                              "--fixed-dt", "--window", "--screen", "--prefs-dir", "--dump-prefs", "--input",
-                             "--screenshot", "--ads", "--quality", "--mute"}) {
+                             "--screenshot", "--ads", "--quality", "--mute", "--claim"}) {
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
     }
 }
@@ -50,7 +50,9 @@ TEST(AppScenario, AutoplayWinsTheFirstLevelTheSameWayEveryTime) {
     const auto first = FreshDir("auto-1");
     const auto second = FreshDir("auto-2");
     const GameRun a = RunGame(kHeadless + " " + kAutoplay + " --prefs-dir " + first.string());
-    const GameRun b = RunGame("--no-render " + kAutoplay + " --prefs-dir " + second.string());
+    // The same screen, since the autopilot's thumb moves a share of the screen's width a frame.
+    const GameRun b =
+        RunGame("--no-render --window 180x320 " + kAutoplay + " --prefs-dir " + second.string());
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
     const auto levelLine = [](const std::string& out) {

@@ -13,7 +13,6 @@
 
 #include "EngineFixture.h"
 #include "gameplay/Autopilot.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/LevelBuilder.h"
 #include "gameplay/LevelController.h"
 #include "platform/app/FrameLoop.h"
@@ -65,13 +64,17 @@ LevelRun PlayLevel(int level, const std::filesystem::path& prefs, bool idle) {
     loop.routeInput = [] { UIEventSystem::Route(); };
     loop.endOfFrame = [] { Resources::Tick(); };
     LoadScene("game", scene);
-    scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>()->idle = idle;
+    Autopilot* pilot = scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+    pilot->idle = idle;
     for (int frame = 0; frame < 120 * 30 && !Application::quitRequested; ++frame)
         loop.Frame(1.0f / 30.0f);
     EXPECT_TRUE(DesignerCheck::failures().empty());
     LevelRun run;
-    run.won = GameManager::Instance->IsLevelSuccess;
-    run.failed = GameManager::Instance->IsGameOver;
+    // The pilot has gone on through the result screen, which builds the next layout.
+    if (!pilot->played.empty()) {
+        run.won = pilot->played.back().outcome == Autopilot::Outcome::Won;
+        run.failed = pilot->played.back().outcome == Autopilot::Outcome::Failed;
+    }
     const LevelController* levels = LevelController::Instance;
     const auto* layout = levels->levelDatas.at(level - 1).LevelPrefab->root().GetComponent<LevelBuilder>();
     run.needsLean = layout && NeedsLean(*layout);

@@ -92,11 +92,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
         ->expected(0, 1)
         ->default_str("play")
         ->check(CLI::IsMember({"play", "idle"}));
-    app.add_option(
-           "--levels", options.levels,
-           "Levels the autopilot plays in a row (default 1); a level's end offers nothing to tap until "
-           "the game has its result screens, so it reports that and stops after the first")
+    app.add_option("--levels", options.levels,
+                   "Levels the autopilot plays in a row through the result screens and the main menu "
+                   "(default 1); a failed level is played again unless --claim skips it")
         ->check(CLI::Range(1, 100000));
+    app.add_flag("--claim", options.claim,
+                 "On the result screens the autopilot watches the video (CLAIM X2, or skipping a failed "
+                 "level) instead of declining; see --ads");
     app.add_option("--level", options.level, "Start at this level (stored as the current level)")
         ->check(CLI::Range(1, 100000));
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")

@@ -17,6 +17,8 @@ struct AppOptions {
     bool autoplay = false;
     /// "--autoplay idle": the autopilot taps to start and never steers.
     bool autoplayIdle = false;
+    /// The autopilot watches the video on the result screens instead of declining.
+    bool claim = false;
     int levels = 1;
     /// The level to start at, stored as the current level before the scene starts.
     std::optional<int> level;
