@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/sdk/Haptics.h"
+#include "platform/sequence/OnExit.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenEngine.h"
 #include "progress/AppValueController.h"
@@ -235,6 +236,13 @@ Sequence GameManager::GameOver() {
     if (ring && ring->ComboActive) co_return;
     if (IsGameOver) co_return;
     IsGameOver = true;
+    // However the wait below ends, a fail that still stands opens its screen, so a cut sequence never
+    // strands the player; a level rebuilt meanwhile is not failed any more.
+    auto showFailed = OnExit([game = Ref<GameManager>(this)] {
+        UIManager* ui = UIManager::Instance;
+        if (game && game->IsGameOver && ui && ui->IsAlive())
+            ui->UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
+    });
     ReportProgression(ProgressionStatus::Fail);
     if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Fail);
     OpenCirclePartsRigidbodies();
@@ -252,8 +260,6 @@ Sequence GameManager::GameOver() {
             body->useGravity = true;
     }
     co_await WaitSeconds(2.0f, "fail");
-    if (UIManager::Instance)
-        UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
 }
 
 void GameManager::OpenCirclePartsRigidbodies() {

@@ -98,8 +98,9 @@ int LevelController::ChooseLevelRecord() {
         return FakeLevelIndex;
     }
     const GameManager* game = GameManager::Instance;
-    // A failed level is replayed with the same layout.
-    if (game && game->IsLevelStart && !game->IsLevelSuccess) return FakeLevelIndex;
+    // A failed level is replayed with the same layout once one has been drawn. A level skipped on from
+    // the designed ones has none yet (a drawn index is never 0, the first level's layout).
+    if (game && game->IsLevelStart && !game->IsLevelSuccess && FakeLevelIndex > 0) return FakeLevelIndex;
     int a = Random::Range(1, 30);
     if (a % 5 == 0) a += 1;
     FakeLevelIndex = a;

@@ -57,7 +57,7 @@ public:
     std::vector<ColorPalette> colorPalette;
     /// The player's level number, from 1.
     int CurrentLevelIndex = 1;
-    /// The level-list index of the layout shown for a level above 30.
+    /// The level-list index of the layout shown for a level above 30; 0 until one is drawn.
     int FakeLevelIndex = 0;
     /// The saved level number's key.
     static constexpr const char* LevelKey = "CurrentLevelIndex";

@@ -1,5 +1,6 @@
 #include "gameplay/GameFixture.h"
 #include "platform/sequence/SequenceRunner.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -123,6 +124,41 @@ TEST_F(GameManagerTest, FailScattersTheRingSwapsInTheRagdollAndDropsTheCar) {
     EXPECT_TRUE(SequenceRunner::Of(scene).IsRunning(fail));
     Frames(10, 0.02f);
     EXPECT_FALSE(SequenceRunner::Of(scene).IsRunning(fail));
+}
+
+// However the fail's two-second wait ends (run out, or cut short with its owner stopped), the failed
+// screen opens if the fail still stands, and never for a level rebuilt meanwhile.
+TEST_F(GameManagerTest, FailedScreenOpensWhenTheFailEndsUnlessTheLevelWasRebuilt) {
+    StartGame();
+    // A screen manager without screens: a request shows as its busy flag.
+    UIManager* ui = MakeObject("UIManager", nullptr, [](GameObject& o) {
+                        o.AddComponent<UIManager>();
+                    })->GetComponent<UIManager>();
+    const auto requestedWithin = [&](float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / Frame) && !ui->UIAnimationActive; ++frame)
+            Frames(1);
+        return ui->UIAnimationActive;
+    };
+    struct Case {
+        const char* name;
+        bool rebuilt, cut, opens;
+    };
+    for (const Case c : {Case{"the wait runs out", false, false, true}, Case{"cut short", false, true, true},
+                         Case{"rebuilt, then the wait runs out", true, false, false},
+                         Case{"rebuilt, then cut short", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        levels->GenerateLevel();
+        game->StartRun();
+        Frames(1);
+        const SequenceHandle fail = StartSequence(runner, game->GameOver());
+        EXPECT_FALSE(requestedWithin(1.0f)) << "not before the wait is over";
+        if (c.rebuilt) levels->GenerateLevel();
+        if (c.cut) StopSequence(runner, fail);
+        EXPECT_EQ(requestedWithin(c.cut ? 0.0f : 1.5f), c.opens);
+        // The request finds no screen and frees the manager again.
+        Frames(5);
+        ASSERT_FALSE(ui->UIAnimationActive);
+    }
 }
 
 TEST_F(GameManagerTest, ComboMakesTheRunnerUntouchable) {

@@ -55,6 +55,26 @@ TEST_F(LevelControllerTest, LevelsBeyondThirtyDrawALayoutAndKeepItForAReplay) {
         EXPECT_EQ(levels->ChooseLevelRecord(), drawn);
 }
 
+TEST_F(LevelControllerTest, ALevelSkippedOnFromTheDesignedOnesDrawsItsLayout) {
+    StartGame();
+    // Level 30 fails and its video skips it: the run flags still show a started run that has not won.
+    levels->CurrentLevelIndex = 30;
+    levels->GenerateLevel();
+    game->StartRun();
+    game->IsGameOver = true;
+    levels->LevelInclude();
+    levels->GenerateLevel();
+    // The old layouts go at the end of the frame; the new one is the last child.
+    Transform* parent = levels->LevelParent;
+    const std::string shown = parent->GetChild(parent->childCount() - 1)->gameObject()->name;
+    EXPECT_NE(levels->FakeLevelIndex, 0);
+    EXPECT_EQ(shown, "Layout" + std::to_string(levels->FakeLevelIndex)) << "not level 1's layout";
+    // Failing level 31 now replays the layout it drew.
+    game->StartRun();
+    const int drawn = levels->FakeLevelIndex;
+    EXPECT_EQ(levels->ChooseLevelRecord(), drawn);
+}
+
 TEST_F(LevelControllerTest, SpecialLevelsBeyondThirtyDrawASpecialLayoutOnEveryCall) {
     StartGame();
     levels->CurrentLevelIndex = 35;
