@@ -38,7 +38,8 @@ REGISTER_COMPONENT(UIStore, Field("CoinCountText", &UIStore::CoinCountText),
                    Field("UIStoreItemPrefab", &UIStore::UIStoreItemPrefab),
                    Field("UIStoreItemsName", &UIStore::UIStoreItemsName),
                    Field("ItemParent", &UIStore::ItemParent),
-                   Field("CategoryParent", &UIStore::CategoryParent), Method("UIChange", &UIStore::UIChange),
+                   Field("CategoryParent", &UIStore::CategoryParent),
+                   Field("PreviewImage", &UIStore::PreviewImage), Method("UIChange", &UIStore::UIChange),
                    Method("SetUnlockRandomButton", &UIStore::SetUnlockRandomButton),
                    Method("SetADSRewardCoinButton", &UIStore::SetADSRewardCoinButton),
                    Method("SetBackButton", &UIStore::SetBackButton));
@@ -164,6 +165,7 @@ void UIStore::CreateItems(int categoryIndex) {
     }
     CheckNotPurchased();
     PaintCategoryButtons();
+    ShowPreview();
     RefreshUnlockButton();
 }
 
@@ -332,4 +334,14 @@ void UIStore::PaintCategoryButtons() {
         const auto* button = parent->GetChild(i)->gameObject()->GetComponent<UIStoreCategoryPrefab>();
         if (button) button->SetShown(i == CurrentCategoryIndex);
     }
+}
+
+void UIStore::ShowPreview() {
+    Image* preview = PreviewImage.Get();
+    const Category* category = ShownCategory();
+    if (!preview || !category) return;
+    const auto selected = std::find_if(category->items.begin(), category->items.end(),
+                                       [](const Items& item) { return item.isBuyed && item.isSelected; });
+    preview->sprite =
+        selected == category->items.end() ? nullptr : StoreDataset::Picture(storesSave, selected->ItemName);
 }

@@ -73,6 +73,8 @@ public:
     float time = 5.0f;
     /// Time left of the animation.
     float timeTemp = 0.0f;
+    /// A large picture of the shown category's selected skin; none leaves it out.
+    Ref<Image> PreviewImage;
 
     void Awake() override;
     void OnEnable() override;
@@ -112,6 +114,7 @@ private:
     void RefreshUnlockButton();
     void ShowBlocker(bool shown);
     void PaintCategoryButtons();
+    void ShowPreview();
     /// Takes the re-read dataset, keeping the items where they are when only their values changed
     /// (cells and NotPurchasedItems point into it).
     void ReplaceCurrent(Stores reread);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/data/AssetDatabase.h"
+#include "platform/data/GameFolders.h"
 #include "platform/data/PngImage.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/render/GlContext.h"
@@ -33,7 +34,9 @@ std::vector<uint8_t> FlipRows(const std::vector<uint8_t>& rgba, int width, int h
 
 Sprite* LoadPng(const std::string& name) {
     const std::string root = TemplateLoader::assetsRoot();
-    for (const std::string& path : {root + "/Sprites/" + name + ".png", root + "/" + name + ".png"}) {
+    // Pictures the build renders (the ring skins') come after the assets folder's.
+    const std::string built = (GameFolders::Resources() / "Sprites" / (name + ".png")).string();
+    for (const std::string& path : {root + "/Sprites/" + name + ".png", root + "/" + name + ".png", built}) {
         if (!std::filesystem::exists(path)) continue;
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;

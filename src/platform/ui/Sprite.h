@@ -2,7 +2,8 @@
 // A named picture for Images: straight-alpha RGBA pixels kept in memory and uploaded as a
 // mipmapped, premultiplied GL texture the first time it is drawn in a context. Designer
 // data names sprites ("sprite": "coin"); the loader finds a name among the built-in icons
-// first, then as a PNG under the assets folder (Sprites/<name>.png or <name>.png).
+// first, then as a PNG under the assets folder (Sprites/<name>.png or <name>.png), then among the
+// pictures the build renders (Resources/Sprites/<name>.png, see GameFolders).
 // Sprites live for the program; replacing one keeps its address, so Images stay valid.
 
 #include <cstdint>
