@@ -176,7 +176,10 @@ TEST_F(ScreenChange, TheOutroWaitStandsStillAtTimeScaleZero) {
 }
 
 TEST_F(ScreenChange, AnUnusableOrAbsentScreenLeavesTheShownOneAndFreesThePath) {
-    // The store's template is not shipped with these screens.
+    // The store's row names a template that is not there.
+    for (UIPrefabs& row : UIManager::Instance->UIPrefab) {
+        if (row.UIPrefabNames == UIPrefabNames::UIShop) row.UIResourcesName = "NoSuchScreen";
+    }
     for (const UIPrefabNames id : {UIPrefabNames::None, UIPrefabNames::UIShop}) {
         SCOPED_TRACE(static_cast<int>(id));
         LogCapture log;
