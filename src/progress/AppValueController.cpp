@@ -52,7 +52,8 @@ bool InRange(std::int64_t balance) {
 }  // namespace
 
 void AppValueController::Awake() {
-    if (ClaimInstance(this)) LoadBalances();
+    // The start-up chain loads the balances once, right after it made this manager.
+    ClaimInstance(this);
 }
 
 void AppValueController::OnDestroy() {

@@ -70,6 +70,8 @@ void GameFixture::SetUp() {
         records.push_back(record);
     }
 
+    if (startsProfileInSetUp) StartProfile();
+
     GameObject* trash = MakeObject("TrashTransform", nullptr);
     GameObject* canvas = MakeObject("CharacterCanvas", nullptr);
     MakeObject("CirclePartsStackPoint", nullptr);
@@ -92,8 +94,6 @@ void GameFixture::SetUp() {
         game->ForCount = 4;
         game->circlePartShops = {CirclePartShop{"Default", partTemplate, partTemplate, partTemplate, 0.3f}};
     });
-    MakeObject("AppValueController", nullptr,
-               [&](GameObject& o) { profile = o.AddComponent<AppValueController>(); });
     MakeObject("LevelController", nullptr, [&](GameObject& o) {
         levels = o.AddComponent<LevelController>();
         levels->levelDatas = records;
@@ -136,6 +136,17 @@ void GameFixture::SetUp() {
         rig->CameraAfterKickPositionTime = 0.5f;
     });
     loop.physicsStep = [this](float dt) { physics.Step(dt); };
+}
+
+void GameFixture::StartProfile() {
+    Template* profileTemplate =
+        MakeTemplate("AppValueController", [](GameObject& o) { o.AddComponent<AppValueController>(); });
+    MakeObject("AppStartActivityManager", nullptr, [profileTemplate](GameObject& o) {
+        o.AddComponent<AppStartActivityManager>()->AppValueControllerPrefab = profileTemplate;
+    });
+    // The start-up is the scene's only object so far: its Start runs the chain alone.
+    scene.RunPendingStarts();
+    profile = AppValueController::Instance;
 }
 
 void GameFixture::StartGame() {

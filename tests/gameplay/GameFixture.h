@@ -2,7 +2,9 @@
 // A small game scene built in code: the managers, the runner with its ring
 // parents, a camera rig and tiny templates for the ring part, character, car,
 // ragdoll, floating text and 30 empty layouts. The preference store lives in a
-// fresh temporary folder per test.
+// fresh temporary folder per test. The profile comes from the start-up chain, as in the game: a
+// start-up manager whose chain holds only the profile runs before the rest of the scene is made
+// (so it logs that the chain is incomplete).
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@
 #include "ring/CharacterCanvasText.h"
 #include "ring/Circle.h"
 #include "ring/CircleManager.h"
+#include "services/AppStartActivityManager.h"
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -49,11 +52,15 @@ protected:
     /// A scene object whose components are set up by `build` before it wakes.
     GameObject* MakeObject(const std::string& name, Transform* parent,
                            const std::function<void(GameObject&)>& build = {});
+    /// Makes the profile through the start-up chain: first-run set-up, balances, screen size.
+    void StartProfile();
     /// Runs the frames that the start-up needs: Awake, Start, the first level.
     void StartGame();
     void Frames(int count, float seconds = Frame) { loop.Frames(count, seconds); }
     Transform* ChildNamed(const std::string& path) const;
 
+    /// False for a fixture that boots a start-up chain of its own.
+    bool startsProfileInSetUp = true;
     FreshEngine engine_;
     std::filesystem::path prefsDir;
     std::vector<std::unique_ptr<Template>> templates;

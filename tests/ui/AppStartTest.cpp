@@ -54,8 +54,7 @@ TEST_P(AppStartChain, StopsAtTheFirstTemplateThatCannotBeCloned) {
     Boot(missing);
     StartGame();
     const std::array<bool, 9> made = Made();
-    // The small scene brings its own profile, so only the managers after it tell the chain apart.
-    for (int i = 1; i < 9; ++i)
+    for (int i = 0; i < 9; ++i)
         EXPECT_EQ(made[i], i < missing) << kTemplates[i];
     EXPECT_EQ(log.Count("AppStartActivityManager Complete"), missing == 9 ? 1 : 0);
     EXPECT_EQ(log.Count("AppStartActivityManager ERROR"), missing == 9 ? 0 : 1);

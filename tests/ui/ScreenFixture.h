@@ -29,6 +29,9 @@ inline constexpr std::array<const char*, 9> kTemplates = {
 
 class AppStart : public GameFixture {
 protected:
+    // The start-up chain of each test makes the profile.
+    AppStart() { startsProfileInSetUp = false; }
+
     void SetUp() override {
         GameFixture::SetUp();
         loop.routeInput = [] { UIEventSystem::Route(); };
