@@ -4,11 +4,15 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/data/PrefsStore.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/data/Template.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/sdk/SystemInfo.h"
 #include "platform/sequence/SequenceRunner.h"
+#include "platform/ui/UIAnimation.h"
 #include "progress/AppValueController.h"
 #include "ui/UILoading.h"
 #include "ui/UIManager.h"
@@ -30,6 +34,22 @@ namespace {
 /// Screens narrower than this, or devices with less memory, start on the low quality setting.
 constexpr int kHighQualityMinWidth = 1920;
 constexpr int kHighQualityMinMemoryMb = 3000;
+/// A scene load stands at this progress once it is ready to replace the scene.
+constexpr float kSceneReadyProgress = 0.9f;
+/// The loading bar covers its first half while the scene loads; the start-up does the rest.
+constexpr float kSceneLoadBarShare = 0.5f;
+
+/// A load that failed leaves the scene as it was: the overlay goes and the screens play their
+/// intro again.
+void ShowCurrentSceneAgain() {
+    if (UILoading* loading = UILoading::Instance) loading->ResetLoading();
+    const UIManager* ui = UIManager::Instance;
+    Transform* screens = ui ? ui->UIPrefabCreateTransform.Get() : nullptr;
+    if (!screens) return;
+    for (Transform* screen : screens->children()) {
+        if (auto* animation = screen->gameObject()->GetComponent<UIAnimation>()) animation->PlayIntro();
+    }
+}
 
 }  // namespace
 
@@ -110,4 +130,32 @@ Sequence AppStartActivityManager::LoadApp() {
 void AppStartActivityManager::UIStart() {
     if (UIManager::Instance) UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
     if (UILoading::Instance) StartSequence(UILoading::Instance, UILoading::Instance->WaitLoading());
+}
+
+void AppStartActivityManager::LoadScene(int sceneIndex) {
+    AppValueController* profile = AppValueController::Instance;
+    if (!profile) {
+        spdlog::error("scene {}: not loaded, there is no profile to run the load", sceneIndex);
+        return;
+    }
+    StartSequence(profile, LoadPrepare(sceneIndex));
+}
+
+Sequence AppStartActivityManager::LoadPrepare(int sceneIndex) {
+    if (UIManager* ui = UIManager::Instance) co_await ui->UIDestroyPrefabTransformAnimation();
+    if (UILoading* loading = UILoading::Instance) loading->LoadingActive();
+    if (AppValueController* profile = AppValueController::Instance)
+        StartSequence(profile, LoadAsynchronously(sceneIndex));
+    co_await NextFrame();
+}
+
+Sequence AppStartActivityManager::LoadAsynchronously(int sceneIndex) {
+    const SceneLoadOperation operation = LoadSceneAsync(sceneIndex);
+    while (!operation.isDone()) {
+        if (UILoading* loading = UILoading::Instance)
+            loading->TargetSliderValue =
+                Mathf::Clamp01(operation.progress() / kSceneReadyProgress) * kSceneLoadBarShare;
+        co_await NextFrame();
+    }
+    if (!operation.error().empty()) ShowCurrentSceneAgain();
 }

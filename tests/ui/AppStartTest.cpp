@@ -1,16 +1,20 @@
 // The start-up chain, the first-run set-up and the loading overlay, on the small game scene with the
 // shipped manager templates.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "platform/sdk/LogCapture.h"
 #include "platform/sdk/SystemInfo.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIAnimation.h"
 #include "ring/CircleManager.h"
 #include "services/AdsManager.h"
 #include "services/AppStartActivityManager.h"
@@ -258,4 +262,77 @@ TEST_F(ScreenChange, LevelFailedCountsDownAndRebuildsTheSameLevel) {
     Frames(40);
     EXPECT_NE(Menu(), nullptr);
     EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level);
+}
+
+class SceneReload : public ScreenChange {
+protected:
+    /// The nine long-lived managers, in cloning order.
+    static std::array<const void*, 9> Managers() {
+        return {AppValueController::Instance,   LanguageManager::Instance,   UILoading::Instance,
+                SoundManager::Instance,         AutoQualityDetect::Instance, AdsManager::Instance,
+                GameAnalyticsManager::Instance, FacebookManager::Instance,   UIManager::Instance};
+    }
+    /// Lets the start-up's overlay close, then loads scene `index`, recording the loading bar's
+    /// target on each frame the overlay shows until the load has ended (the scene's GameManager
+    /// changed, or the overlay closed again).
+    std::vector<float> LoadWatchingTheBar(int index) {
+        Frames(90);
+        const GameManager* before = GameManager::Instance;
+        AppStartActivityManager::LoadScene(index);
+        std::vector<float> targets;
+        UILoading* loading = UILoading::Instance;
+        for (int frame = 0; frame < 300 && GameManager::Instance == before; ++frame) {
+            Frames(1);
+            // The overlay comes up once the screens' outro has played.
+            const bool shown = loading->UILoadingContainer->activeSelf();
+            if (!shown && !targets.empty()) break;
+            if (shown) targets.push_back(loading->TargetSliderValue);
+        }
+        return targets;
+    }
+};
+
+TEST_F(SceneReload, KeepsTheLongLivedManagersAndRebuildsTheSceneFromItsData) {
+    const std::array<const void*, 9> managers = Managers();
+    const Ref<GameObject> oldGame(GameManager::Instance->gameObject());
+    const Ref<GameObject> oldRunner(CircleManager::Instance->gameObject());
+    const std::vector<float> targets = LoadWatchingTheBar(0);
+
+    // The bar heads for the load's progress ÷ 0.9 × 0.5: parsed (0.45), then ready (0.9).
+    EXPECT_THAT(targets, ::testing::IsSupersetOf({0.25f, 0.5f}));
+    EXPECT_TRUE(std::is_sorted(targets.begin(), targets.end()));
+    ASSERT_FALSE(targets.empty());
+    EXPECT_LE(targets.back(), 0.5f);
+    EXPECT_EQ(oldGame.Get(), nullptr);
+    EXPECT_EQ(oldRunner.Get(), nullptr);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_EQ(GameManager::Instance->ForCount, 5) << "the game's scene data, not the small scene's 4";
+    EXPECT_EQ(Managers(), managers);
+
+    // The new scene's start-up finds the managers in place, shows the menu and closes the overlay.
+    Frames(90);
+    EXPECT_EQ(Managers(), managers);
+    EXPECT_NE(Menu(), nullptr);
+    EXPECT_FALSE(UILoading::Instance->UILoadingContainer->activeSelf());
+    EXPECT_FALSE(UIManager::Instance->UIAnimationActive);
+}
+
+TEST_F(SceneReload, AnIndexWithNoSceneIsOneErrorLineAndTheSceneAndItsScreensStay) {
+    const Ref<GameObject> game(GameManager::Instance->gameObject());
+    const Ref<UIMainMenu> menu(Menu());
+    // The menu's top bar slides out with the outro and back with the intro.
+    const auto* animation = menu->gameObject()->GetComponent<UIAnimation>();
+    ASSERT_NE(animation, nullptr);
+    RectTransform* topBar = animation->elements.at(0).target->GetComponent<RectTransform>();
+    Frames(60);
+    const Vector2 shown = topBar->anchoredPosition;
+    LogCapture log;
+    LoadWatchingTheBar(7);
+    EXPECT_NE(topBar->anchoredPosition, shown) << "the outro played";
+    Frames(60);
+    EXPECT_EQ(log.Count("scene 7: the build has 1 scene(s) in assets/scene"), 1);
+    EXPECT_NE(game.Get(), nullptr);
+    EXPECT_EQ(Menu(), menu.Get());
+    EXPECT_EQ(topBar->anchoredPosition, shown) << "the menu came back";
+    EXPECT_FALSE(UILoading::Instance->UILoadingContainer->activeSelf());
 }

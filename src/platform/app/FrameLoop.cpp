@@ -3,6 +3,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -18,6 +19,7 @@ void FrameLoop::Frame(float realSeconds) {
     scene_.LateUpdateAll();
     if (render) render();
     scene_.DestroyMarked();
+    SceneLoader::Of(scene_).Tick();
     if (endOfFrame) endOfFrame();
 }
 

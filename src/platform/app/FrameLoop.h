@@ -9,7 +9,8 @@
 //  6. tweens advance
 //  7. LateUpdate on all
 //  8. render
-//  9. objects destroyed this frame are freed, then end-of-frame work (saving)
+//  9. objects destroyed this frame are freed, a scene load in flight advances (or replaces the
+//     scene's objects), then end-of-frame work (saving)
 // Tests drive frames through Frame() exactly as the game does.
 
 #include <functional>

@@ -555,9 +555,13 @@ std::vector<GameObject*> LoadScene(const std::string& name, Scene& scene) {
     if (!fs::is_regular_file(file, ignored))
         throw DataError(TemplateLoader::Shown(file) + ": no such scene file");
     const auto tmpl = TemplateLoader::Acquire(file, name, TemplateLoader::Kind::Scene, true);
+    return InstantiateScene(*tmpl, scene);
+}
+
+std::vector<GameObject*> InstantiateScene(const Template& sceneData, Scene& scene) {
     // One clone of the whole file remaps references between its objects; moving each object out of the
     // inactive holder then wakes it, in file order.
-    GameObject* holder = scene.Instantiate(tmpl->root());
+    GameObject* holder = scene.Instantiate(sceneData.root());
     const std::vector<Transform*> arriving = holder->transform()->children();
     std::vector<GameObject*> roots;
     for (Transform* t : arriving) {

@@ -59,6 +59,7 @@ public:
 
 private:
     friend class Resources;
+    friend class SceneLoader;
     friend std::vector<GameObject*> LoadScene(const std::string& name, Scene& scene);
     class TreeBuilder;
     enum class Kind { Template, Scene };
@@ -93,7 +94,10 @@ private:
     static const bool databaseLoaderInstalled_;
 };
 
-/// Clones every object of `assets/scene/<name>.json` into `scene` as roots, in file order; each
-/// gets Awake and OnEnable as it arrives, with references to the others already set. Returns the
-/// new roots. Throws DataError.
+/// Clones every object of `assets/scene/<name>.json` into `scene` as roots (InstantiateScene).
+/// Throws DataError.
 std::vector<GameObject*> LoadScene(const std::string& name, Scene& scene);
+/// Clones every object of a loaded scene file into `scene` as roots, in file order; each gets
+/// Awake and OnEnable as it arrives, with references to the others already set. Returns the new
+/// roots.
+std::vector<GameObject*> InstantiateScene(const Template& sceneData, Scene& scene);
