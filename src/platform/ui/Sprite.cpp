@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "platform/data/PngImage.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/MipChain.h"
 #include "platform/ui/IconLibrary.h"
 
 namespace {
@@ -109,10 +111,8 @@ unsigned int Sprite::Texture() const {
     uploaded_ = true;
     const std::vector<uint8_t> premultiplied = Premultiplied(pixels_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 premultiplied.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Every level down to 1x1, as glGenerateMipmap would make.
+    UploadMipChain(GL_RGBA8, GL_RGBA, width_, height_, premultiplied, std::numeric_limits<int>::max());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
