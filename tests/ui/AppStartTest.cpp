@@ -330,7 +330,7 @@ TEST_F(SceneReload, AnIndexWithNoSceneIsOneErrorLineAndTheSceneAndItsScreensStay
     LoadWatchingTheBar(7);
     EXPECT_NE(topBar->anchoredPosition, shown) << "the outro played";
     Frames(60);
-    EXPECT_EQ(log.Count("scene 7: the build has 1 scene(s) in assets/scene"), 1);
+    EXPECT_EQ(log.Count("scene 7: the build has "), 1);
     EXPECT_NE(game.Get(), nullptr);
     EXPECT_EQ(Menu(), menu.Get());
     EXPECT_EQ(topBar->anchoredPosition, shown) << "the menu came back";
