@@ -213,7 +213,12 @@ Sequence Autopilot::LeaveResult() {
     while (!stopped_ && !MenuReady()) {
         GameObject* screen = nullptr;
         const Shown shown = ShownScreen(&screen);
-        if (shown == Shown::LevelComplete || shown == Shown::LevelFailed) {
+        if (Time::unscaledTime - since > screenPatience) {
+            Stop("the main menu did not come back after the result");
+        } else if (claimed && Money() != moneyBefore_) {
+            // The claim paid: its coins fly home and the screen goes by itself.
+            co_await NextFrame();
+        } else if (shown == Shown::LevelComplete || shown == Shown::LevelFailed) {
             // A claim that came to nothing (the video failed or was skipped) leaves a decline.
             const bool claimNow = claim && !claimed;
             claimed = claimed || claimNow;
@@ -222,8 +227,6 @@ Sequence Autopilot::LeaveResult() {
             co_await PressThrough(screen, "SetBackButton", false);
         } else if (shown == Shown::Unknown) {
             Stop(UnknownScreen(*screen));
-        } else if (Time::unscaledTime - since > screenPatience) {
-            Stop("the main menu did not come back after the result");
         } else {
             co_await NextFrame();
         }
