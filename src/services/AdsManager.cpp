@@ -125,7 +125,7 @@ void AdsManager::GrantStoreReward() {
         return;
     }
     profile->GameMoneyEconomy(profile->StoreItemMoneyCost);
-    store->UIUpdate();
+    StartSequence(this, store->SpawnCoins());
 }
 
 void AdsManager::RefillKeys() {

@@ -28,21 +28,27 @@
 #include "ui/UIStoreCategoryPrefab.h"
 #include "ui/UIStoreItemPrefab.h"
 
-REGISTER_COMPONENT(UIStore, Field("CoinCountText", &UIStore::CoinCountText),
-                   Field("RewardCoinText", &UIStore::RewardCoinText),
-                   Field("BlockImage", &UIStore::BlockImage), Field("UnlockButton", &UIStore::UnlockButton),
-                   Field("UnlockButtonText", &UIStore::UnlockButtonText),
-                   Field("UnlockButtonPriceText", &UIStore::UnlockButtonPriceText),
-                   Field("startValue", &UIStore::startValue), Field("endValue", &UIStore::endValue),
-                   Field("time", &UIStore::time), Field("storesSave", &UIStore::storesSave),
-                   Field("UIStoreItemPrefab", &UIStore::UIStoreItemPrefab),
-                   Field("UIStoreItemsName", &UIStore::UIStoreItemsName),
-                   Field("ItemParent", &UIStore::ItemParent),
-                   Field("CategoryParent", &UIStore::CategoryParent),
-                   Field("PreviewImage", &UIStore::PreviewImage), Method("UIChange", &UIStore::UIChange),
-                   Method("SetUnlockRandomButton", &UIStore::SetUnlockRandomButton),
-                   Method("SetADSRewardCoinButton", &UIStore::SetADSRewardCoinButton),
-                   Method("SetBackButton", &UIStore::SetBackButton));
+REGISTER_COMPONENT(UIStore, RewardCoinFlight::WithFlightFields(
+                                {Field("CoinCountText", &UIStore::CoinCountText),
+                                 Field("RewardCoinText", &UIStore::RewardCoinText),
+                                 Field("BlockImage", &UIStore::BlockImage),
+                                 Field("RayLimiterImage", &UIStore::RayLimiterImage),
+                                 Field("UnlockButton", &UIStore::UnlockButton),
+                                 Field("UnlockButtonText", &UIStore::UnlockButtonText),
+                                 Field("UnlockButtonPriceText", &UIStore::UnlockButtonPriceText),
+                                 Field("startValue", &UIStore::startValue),
+                                 Field("endValue", &UIStore::endValue),
+                                 Field("time", &UIStore::time),
+                                 Field("storesSave", &UIStore::storesSave),
+                                 Field("UIStoreItemPrefab", &UIStore::UIStoreItemPrefab),
+                                 Field("UIStoreItemsName", &UIStore::UIStoreItemsName),
+                                 Field("ItemParent", &UIStore::ItemParent),
+                                 Field("CategoryParent", &UIStore::CategoryParent),
+                                 Field("PreviewImage", &UIStore::PreviewImage),
+                                 Method("UIChange", &UIStore::UIChange),
+                                 Method("SetUnlockRandomButton", &UIStore::SetUnlockRandomButton),
+                                 Method("SetADSRewardCoinButton", &UIStore::SetADSRewardCoinButton),
+                                 Method("SetBackButton", &UIStore::SetBackButton)}));
 
 namespace {
 
@@ -296,6 +302,20 @@ void UIStore::SetADSRewardCoinButton() {
 
 void UIStore::SetBackButton() {
     UIChange(static_cast<int>(UIPrefabNames::MainMenu));
+}
+
+// The video's coins were credited before they fly; the counter runs from the balance before it.
+RewardCoinFlight::CoinCounter UIStore::Counter() const {
+    const AppValueController* profile = AppValueController::Instance;
+    const long long paid = profile ? profile->StoreItemMoneyCost : 0;
+    return {CoinCountText, FirstTempMoney, FirstTempMoney + paid, "", 1.0f};
+}
+
+void UIStore::OnCoinAnimationComplete() {
+    // The refresh also writes the actual balance into the counter and re-enables the unlock when
+    // the money now covers it.
+    UIUpdate();
+    if (GameObject* blocker = RayLimiterImage.Get()) blocker->SetActive(false);
 }
 
 std::vector<::UIStoreItemPrefab*> UIStore::Cells() const {

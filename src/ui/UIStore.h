@@ -4,7 +4,8 @@
 // between the locked skins, unlocks and selects one of them at random, and a rewarded ad that pays
 // the price's worth of coins. Which skins are unlocked and which is selected is the dataset kept
 // under "UIStoreItems"; the selected skin is also stored under "CurrentCirclePartName" and worn by
-// the ring.
+// the ring. The video's coins fly from the video button to the coin counter in screen space while
+// the counter runs up for a second.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
 #include "progress/Stores.h"
+#include "ui/RewardCoinFlight.h"
 
 class Button;
 class GameObject;
@@ -23,8 +25,10 @@ class Text;
 class Transform;
 class UIStoreItemPrefab;
 
-class UIStore : public Component {
+class UIStore : public RewardCoinFlight {
 public:
+    UIStore() : RewardCoinFlight({.scatter = CoinSpace::World, .fly = CoinSpace::World}) {}
+
     /// Outline of an unlocked, selected cell; of an unlocked or locked one; of the highlighted
     /// candidate while the random unlock runs.
     static constexpr Color SelectedOutline{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
@@ -37,6 +41,8 @@ public:
     Ref<Text> RewardCoinText;
     /// Full-screen blocker shown during the random unlock.
     Ref<Image> BlockImage;
+    /// Full-screen blocker shown while the video's coins fly.
+    Ref<GameObject> RayLimiterImage;
     Ref<Button> UnlockButton;
     /// Set to "Unlock Random".
     Ref<Text> UnlockButtonText;
@@ -106,6 +112,12 @@ public:
     void SetUnlockRandomButton();
     void SetADSRewardCoinButton();
     void SetBackButton();
+    /// The video's coins have arrived: the unlock button, the labels, the blocker.
+    void OnCoinAnimationComplete() override;
+
+protected:
+    GameObject* InputBlocker() const override { return RayLimiterImage; }
+    CoinCounter Counter() const override;
 
 private:
     std::vector<::UIStoreItemPrefab*> Cells() const;

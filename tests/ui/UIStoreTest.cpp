@@ -309,8 +309,20 @@ TEST_F(UIStoreTest, TheStoreVideoWatchedToTheEndPaysOneUnlockAndMakesItAffordabl
 
         store->SetADSRewardCoinButton();
         EXPECT_EQ(store->FirstTempMoney, 1000);
-        Frames(60 * 4);
-
+        // The coins fly behind the blocker while the counter runs up; the unlock waits for them.
+        bool blocked = false, countedUp = false, enabledEarly = false;
+        for (int frame = 0; frame < 60 * 4; ++frame) {
+            Frames(1);
+            const bool flying = store->RayLimiterImage->activeSelf();
+            blocked |= flying;
+            const int shown = std::stoi(Shown(store->CoinCountText));
+            countedUp |= flying && shown > 1000 && shown < 1000 + paid;
+            enabledEarly |= flying && store->UnlockButton->interactable;
+        }
+        EXPECT_EQ(blocked, paid > 0);
+        EXPECT_EQ(countedUp, paid > 0);
+        EXPECT_FALSE(enabledEarly);
+        EXPECT_FALSE(store->RayLimiterImage->activeSelf());
         EXPECT_EQ(profile->MONEY, 1000 + paid);
         EXPECT_EQ(Shown(store->CoinCountText), std::to_string(1000 + paid));
         EXPECT_EQ(store->UnlockButton->interactable, paid > 0);
