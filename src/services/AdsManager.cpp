@@ -11,6 +11,7 @@
 #include "progress/AppValueController.h"
 #include "services/GameAnalyticsManager.h"
 #include "services/LongLivedInstance.h"
+#include "ui/UIChestReward.h"
 #include "ui/UILevelSuccess.h"
 #include "ui/UIManager.h"
 #include "ui/UIStore.h"
@@ -131,7 +132,8 @@ void AdsManager::GrantStoreReward() {
 void AdsManager::RefillKeys() {
     if (AppValueController::Instance) AppValueController::Instance->KEY = 0;
     if (GameManager::Instance) GameManager::Instance->SetKey(3);
-    // An open chest screen then refreshes its keys (UIUpdate).
+    // Boxes already open stay open: the screen keeps which ones it opened.
+    if (UIChestReward* chest = UIChestReward::Instance) chest->UIUpdate();
 }
 
 Sequence AdsManager::ShowBannerWhenReady(BannerPosition banerPosition) {

@@ -1,5 +1,5 @@
-// The game's icons: coin, key, heart, chest, lock, star in colour; play, gear, sound, vibrate,
-// privacy and close in white, to be tinted by the Image's colour.
+// The game's icons: coin, key and unlit key, burst, heart, chest, lock, star in colour; play, gear,
+// sound, vibrate, privacy and close in white, to be tinted by the Image's colour.
 
 #include "platform/ui/IconLibrary.h"
 #include "platform/ui/IconPainter.h"
@@ -52,6 +52,26 @@ float KeyShape(Vector2 p) {
 
 void Key(IconPainter& painter) {
     Outlined(painter, KeyShape, 0.06f, Hex(0xA86200), Vertical(Hex(0xFFE070), Hex(0xF2A31B)));
+}
+
+/// A key not held: the key's shape in soft slate, so the empty slots still read as keys.
+void KeyOff(IconPainter& painter) {
+    Outlined(painter, KeyShape, 0.06f, Hex(0x7D879C, 0.9f), Vertical(Hex(0xD9DEE8), Hex(0xB3BBCB)));
+}
+
+/// Soft rays of light around a bright centre, behind a prize just revealed.
+void Burst(IconPainter& painter) {
+    const Vector2 o(0.0f);
+    const std::vector<Vector2> ray{{-0.09f, 0.0f}, {0.0f, 0.98f}, {0.09f, 0.0f}};
+    painter.Fill(
+        [o, &ray](Vector2 p) {
+            float d = Circle(p, o, 0.42f);
+            for (int k = 0; k < 12; ++k)
+                d = Union(d, Polygon(Rotate(p, o, 30.0f * static_cast<float>(k)), ray));
+            return d;
+        },
+        Hex(0xFFE27A, 0.75f));
+    painter.Fill([o](Vector2 p) { return Circle(p, o, 0.5f); }, Hex(0xFFF6D0, 0.9f));
 }
 
 void Heart(IconPainter& painter) {
@@ -196,6 +216,7 @@ void Close(IconPainter& painter) {
 
 const bool registered [[maybe_unused]] =
     IconLibrary::Register("coin", Coin) && IconLibrary::Register("key", Key) &&
+    IconLibrary::Register("keyoff", KeyOff) && IconLibrary::Register("burst", Burst) &&
     IconLibrary::Register("heart", Heart) && IconLibrary::Register("chest", Chest) &&
     IconLibrary::Register("lock", Lock) && IconLibrary::Register("star", StarIcon) &&
     IconLibrary::Register("play", Play) && IconLibrary::Register("gear", Gear) &&

@@ -1,0 +1,229 @@
+#include "ui/UIChestReward.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelController.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/EngineContext.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "progress/AppValueController.h"
+#include "services/AdsManager.h"
+#include "ui/UICoinAnimation.h"
+#include "ui/UIManager.h"
+
+REGISTER_COMPONENT(
+    UIChestReward, Field("CoinCountText", &UIChestReward::CoinCountText),
+    Field("ItemContentParent", &UIChestReward::ItemContentParent),
+    Field("KeyOnSprite", &UIChestReward::KeyOnSprite), Field("KeyOffSprite", &UIChestReward::KeyOffSprite),
+    Field("BlockImage", &UIChestReward::BlockImage), Field("EndScale", &UIChestReward::EndScale),
+    Field("ScaleDuration", &UIChestReward::ScaleDuration), Field("BackButton", &UIChestReward::BackButton),
+    Field("KeyObject", &UIChestReward::KeyObject), Field("Rewards", &UIChestReward::Rewards),
+    Field("unlockRandomButton", &UIChestReward::unlockRandomButton),
+    Field("getKeyButton", &UIChestReward::getKeyButton),
+    Method("SetUnlockRandomButton", &UIChestReward::SetUnlockRandomButton),
+    Method("SetADSRewardCoinButton", &UIChestReward::SetADSRewardCoinButton),
+    Method("SetBackButton", &UIChestReward::SetBackButton), Method("UIChange", &UIChestReward::UIChange));
+
+namespace {
+
+/// The parts of a box, any of which may be missing from damaged designer data.
+struct BoxParts {
+    Transform* chest = nullptr;
+    Transform* panel = nullptr;
+    Text* label = nullptr;
+};
+
+Transform* ChildAt(const Transform* parent, int index) {
+    return parent && index >= 0 && index < parent->childCount() ? parent->GetChild(index) : nullptr;
+}
+
+BoxParts PartsOf(GameObject* box, int index) {
+    const Transform* content = ChildAt(box->transform(), 0);
+    BoxParts parts{ChildAt(content, 0), ChildAt(content, 1), nullptr};
+    if (Transform* label = ChildAt(parts.panel, 2)) parts.label = label->gameObject()->GetComponent<Text>();
+    if (!parts.chest || !parts.label) {
+        LogOnce("UIChestReward: box " + std::to_string(index) +
+                " lacks its chest picture, reward panel or amount label; it opens without them");
+    }
+    return parts;
+}
+
+/// Tweens `target`'s scale to `to`, then calls `then`; without a target `then` runs at once.
+void ScaleThen(Transform* target, const Vector3& to, float duration, std::function<void()> then) {
+    if (!target) {
+        then();
+        return;
+    }
+    DOScale(target, to, duration).OnComplete(std::move(then));
+}
+
+void SetUsable(const Ref<Button>& button, bool usable) {
+    if (Button* b = button.Get()) b->interactable = usable;
+}
+
+/// Opening a box spends every key in storage; the opens left on this visit are counted apart.
+void SpendStoredKeys() {
+    if (AppValueController::Instance) AppValueController::Instance->KEY = 0;
+    if (GameManager::Instance) PrefsStore::SetInt(GameManager::Instance->KeyPlayerPrefString, 0);
+}
+
+}  // namespace
+
+void UIChestReward::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void UIChestReward::OnEnable() {
+    UIUpdate();
+}
+
+void UIChestReward::Start() {
+    UIUpdate();
+    for (int i = 0; i < BoxCount(); ++i) {
+        if (Button* button = Box(i)->GetComponent<Button>())
+            button->onClick.AddListener([this, i] { OpenBox(i); });
+    }
+    if (Rewards.empty()) LogOnce("UIChestReward: Rewards is empty; every box holds only its random addition");
+}
+
+void UIChestReward::UIUpdate() {
+    const AppValueController* profile = AppValueController::Instance;
+    // The run caps the keys at three; a count from elsewhere is held to the same bounds.
+    KeyCount = profile ? std::clamp(profile->KEY, 0, GameManager::MaxKeyCount) : 0;
+    KeyCountFor = KeyCount;
+    if (Text* text = CoinCountText.Get()) text->text = std::to_string(profile ? profile->MONEY : 0);
+    KeyImageUpdate();
+}
+
+void UIChestReward::KeyImageUpdate() {
+    if (KeyCountFor < 0 || KeyCountFor > 3) return;
+    for (int i = 0; i < static_cast<int>(KeyObject.size()); ++i) {
+        GameObject* key = KeyObject[i].Get();
+        Image* image = key ? key->GetComponent<Image>() : nullptr;
+        if (image) image->sprite = i < KeyCountFor ? KeyOnSprite : KeyOffSprite;
+    }
+}
+
+void UIChestReward::OpenBox(int index) {
+    StartSequence(this, ScaleImage(index));
+}
+
+Sequence UIChestReward::ScaleImage(int index) {
+    GameObject* box = Box(index);
+    if (KeyCountFor <= 0 || !box) co_return;
+    if (!RandomActive) UserCount.push_back(index);
+    Button* button = box->GetComponent<Button>();
+    if (button) button->interactable = false;
+    SetUsable(BackButton, false);
+    KeyCountFor -= 1;
+    SpendStoredKeys();
+    KeyImageUpdate();
+
+    const BoxParts parts = PartsOf(box, index);
+    const Ref<UIChestReward> self(this);
+    const Ref<GameObject> opened(box);
+    ScaleThen(parts.chest, EndScale, ScaleDuration, [self, opened, parts, duration = ScaleDuration] {
+        if (!self || !opened) return;
+        if (parts.panel) {
+            parts.panel->SetLocalScale(Vec3::Zero);
+            parts.panel->gameObject()->SetActive(true);
+        }
+        ScaleThen(parts.panel, Vec3::One, duration, [self, opened] {
+            if (self && opened) self->OnBoxShown(opened);
+        });
+    });
+
+    const int amount = DrawAmount();
+    if (parts.label) parts.label->text = std::to_string(amount);
+    if (AppValueController::Instance) AppValueController::Instance->RewardedCoin += amount;
+    if (button) button->SetEnabled(false);
+    co_await NextFrame();
+}
+
+int UIChestReward::DrawAmount() {
+    RandomRewardsPlus = Random::Range(-31, 31);
+    RandomRewards = Random::Range(0, static_cast<int>(Rewards.size()));
+    const int base = Rewards.empty() ? 0 : Rewards[RandomRewards];
+    // A box never takes coins, whatever the designer's amounts.
+    return std::max(base + RandomRewardsPlus, 0);
+}
+
+void UIChestReward::OnBoxShown(GameObject* box) {
+    SetUsable(BackButton, true);
+    if (UICoinAnimation* flight = box->GetComponent<UICoinAnimation>()) {
+        flight->SetRewardButton();
+    } else {
+        LogOnce("UIChestReward: a box has no UICoinAnimation; its coins wait for the next box's flight");
+    }
+}
+
+Sequence UIChestReward::RandomUnlock() {
+    RandomActive = true;
+    SetBlocker(true);
+    const int boxes = BoxCount();
+    for (int i = 0; i < KeyCount && KeyCountFor != 0; ++i) {
+        if (static_cast<int>(UserCount.size()) >= boxes) {
+            SetUsable(unlockRandomButton, false);
+            SetUsable(getKeyButton, false);
+            break;
+        }
+        int r = Random::Range(0, boxes);
+        while (std::ranges::find(UserCount, r) != UserCount.end()) {
+            r = Random::Range(0, boxes);
+            co_await NextFrame();
+        }
+        OpenBox(r);
+        UserCount.push_back(r);
+        co_await WaitSeconds(0.1f);
+    }
+    SetBlocker(false);
+    RandomActive = false;
+}
+
+void UIChestReward::SetUnlockRandomButton() {
+    // The blocker keeps a second press out; this keeps out one that comes another way.
+    if (RandomActive) return;
+    StartSequence(this, RandomUnlock());
+}
+
+void UIChestReward::SetADSRewardCoinButton() {
+    if (AdsManager* ads = AdsManager::Instance) ads->ShowAdReward(ads->reward3xKey);
+}
+
+void UIChestReward::SetBackButton() {
+    if (LevelController* levels = LevelController::Instance) {
+        levels->LevelInclude();
+        levels->GenerateLevel();
+    }
+    UIChange(static_cast<int>(UIPrefabNames::MainMenu));
+}
+
+void UIChestReward::UIChange(int index) {
+    if (UIManager::Instance) UIManager::Instance->UICreatePrefabs(index);
+}
+
+int UIChestReward::BoxCount() const {
+    const Transform* parent = ItemContentParent.Get();
+    return parent ? parent->childCount() : 0;
+}
+
+GameObject* UIChestReward::Box(int index) const {
+    Transform* box = ChildAt(ItemContentParent.Get(), index);
+    return box ? box->gameObject() : nullptr;
+}
+
+void UIChestReward::SetBlocker(bool shown) {
+    if (Image* blocker = BlockImage.Get()) blocker->gameObject()->SetActive(shown);
+}

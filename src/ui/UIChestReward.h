@@ -1,0 +1,95 @@
+#pragma once
+// The chest screen: nine closed boxes and three key icons. Each key held opens one box, which grows,
+// shows its coin amount and flies the coins into the balance; the random-unlock button opens the
+// remaining boxes for the player, a rewarded video refills the keys, and the back button goes on to
+// the next level. Opening any box spends every key in storage at once: the opens left on this visit
+// are counted by KeyCountFor alone.
+//
+// A box is a child of ItemContentParent with a Button and a UICoinAnimation. Its first child holds
+// the closed chest picture (child 0) and the reward panel (child 1, hidden until the box opens),
+// whose child 2 is the label of the box's amount.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/sequence/Sequence.h"
+
+class Button;
+class GameObject;
+class Image;
+class Sprite;
+class Text;
+class Transform;
+
+class UIChestReward : public Component {
+public:
+    /// The chest screen on display; taken by a new screen when empty or its holder is gone.
+    static inline Ref<UIChestReward> Instance;
+
+    /// Shows MONEY.
+    Ref<Text> CoinCountText;
+    /// Parent of the boxes; child i is box i.
+    Ref<Transform> ItemContentParent;
+    /// Key icon lit and unlit.
+    Sprite* KeyOnSprite = nullptr;
+    Sprite* KeyOffSprite = nullptr;
+    /// Full-screen blocker shown while the random unlock runs.
+    Ref<Image> BlockImage;
+    /// Keys held when the screen was last refreshed; bounds the random unlock.
+    int KeyCount = 0;
+    /// Scale the closed chest picture grows to when its box opens.
+    Vector3 EndScale{1.2f, 1.2f, 1.2f};
+    /// Seconds of each of the two opening tweens.
+    float ScaleDuration = 0.25f;
+    /// Leaves the screen; not usable while a box is opening.
+    Ref<Button> BackButton;
+    /// Boxes that may still be opened on this visit; drives the key icons.
+    int KeyCountFor = 0;
+    /// The key icons, left to right.
+    std::vector<Ref<GameObject>> KeyObject;
+    /// Base coin amounts a box can hold; each box adds a random -31..30 to one of them.
+    std::vector<int> Rewards;
+    /// Index into Rewards of the last drawn amount.
+    int RandomRewards = 0;
+    /// Random addition of the last opened box.
+    int RandomRewardsPlus = 0;
+    /// Indexes of the boxes opened on this visit.
+    std::vector<int> UserCount;
+    /// The random unlock is running.
+    bool RandomActive = false;
+    Ref<Button> unlockRandomButton;
+    /// The rewarded-video button that refills the keys.
+    Ref<Button> getKeyButton;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+
+    /// Takes the keys held and the balance, and lights the key icons.
+    void UIUpdate();
+    /// Lights the first KeyCountFor key icons; any count outside 0..3 leaves them as they are.
+    void KeyImageUpdate();
+    void OpenBox(int index);
+    /// The opening of one box; without a key left nothing happens.
+    Sequence ScaleImage(int index);
+    /// Opens closed boxes at random while opens are left.
+    Sequence RandomUnlock();
+    void SetUnlockRandomButton();
+    /// Asks for the rewarded video that refills the keys.
+    void SetADSRewardCoinButton();
+    /// On to the next level and the main menu.
+    void SetBackButton();
+    void UIChange(int index);
+    void SetLanguage() {}
+
+private:
+    int BoxCount() const;
+    GameObject* Box(int index) const;
+    /// The box's amount: a drawn base plus the random addition, never below zero.
+    int DrawAmount();
+    /// The reward panel has grown: the player may leave, and the box's coins fly.
+    void OnBoxShown(GameObject* box);
+    void SetBlocker(bool shown);
+};
