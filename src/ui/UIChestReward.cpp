@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/data/PrefsStore.h"
+#include "platform/data/Template.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Button.h"
@@ -19,9 +20,11 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
+#include "progress/StoreDataset.h"
 #include "services/AdsManager.h"
 #include "ui/UICoinAnimation.h"
 #include "ui/UIManager.h"
+#include "ui/UIStore.h"
 
 REGISTER_COMPONENT(
     UIChestReward, Field("CoinCountText", &UIChestReward::CoinCountText),
@@ -132,22 +135,25 @@ Sequence UIChestReward::ScaleImage(int index) {
     KeyImageUpdate();
 
     const BoxParts parts = PartsOf(box, index);
+    const bool skin = TryWinSkin(parts.panel, parts.label);
     const Ref<UIChestReward> self(this);
     const Ref<GameObject> opened(box);
-    ScaleThen(parts.chest, EndScale, ScaleDuration, [self, opened, parts, duration = ScaleDuration] {
+    ScaleThen(parts.chest, EndScale, ScaleDuration, [self, opened, parts, skin, duration = ScaleDuration] {
         if (!self || !opened) return;
         if (parts.panel) {
             parts.panel->SetLocalScale(Vec3::Zero);
             parts.panel->gameObject()->SetActive(true);
         }
-        ScaleThen(parts.panel, Vec3::One, duration, [self, opened] {
-            if (self && opened) self->OnBoxShown(opened);
+        ScaleThen(parts.panel, Vec3::One, duration, [self, opened, skin] {
+            if (self && opened) self->OnBoxShown(opened, skin);
         });
     });
 
-    const int amount = DrawAmount();
-    if (parts.label) parts.label->text = std::to_string(amount);
-    if (AppValueController::Instance) AppValueController::Instance->RewardedCoin += amount;
+    if (!skin) {
+        const int amount = DrawAmount();
+        if (parts.label) parts.label->text = std::to_string(amount);
+        if (AppValueController::Instance) AppValueController::Instance->RewardedCoin += amount;
+    }
     if (button) button->SetEnabled(false);
     co_await NextFrame();
 }
@@ -160,13 +166,44 @@ int UIChestReward::DrawAmount() {
     return std::max(base + RandomRewardsPlus, 0);
 }
 
-void UIChestReward::OnBoxShown(GameObject* box) {
+void UIChestReward::OnBoxShown(GameObject* box, bool skin) {
     SetUsable(BackButton, true);
+    if (skin) return;
     if (UICoinAnimation* flight = box->GetComponent<UICoinAnimation>()) {
         flight->SetRewardButton();
     } else {
         LogOnce("UIChestReward: a box has no UICoinAnimation; its coins wait for the next box's flight");
     }
+}
+
+bool UIChestReward::TryWinSkin(Transform* panel, Text* label) {
+    if (skinWon_ || SkinRewardChance <= 0.0f || Random::value() >= SkinRewardChance) return false;
+    const UIStore* store = StoreTemplate ? StoreTemplate->root().GetComponent<UIStore>() : nullptr;
+    if (!store) return false;
+    // The store's own reading: the shipped dataset until one is stored, the mended stored one after.
+    const std::string& key = store->UIStoreItemsName;
+    Stores dataset =
+        PrefsStore::HasKey(key) ? StoreDataset::ReadStored(key, store->storesSave) : store->storesSave;
+    std::vector<std::pair<Category*, std::string>> locked;
+    for (Category& category : dataset.categories) {
+        for (const Items& item : category.items) {
+            if (!item.isBuyed) locked.emplace_back(&category, item.ItemName);
+        }
+    }
+    if (locked.empty()) return false;
+    const auto& [category, name] = locked[Random::Range(0, static_cast<int>(locked.size()))];
+    StoreDataset::Unlock(*category, name);
+    StoreDataset::Write(key, dataset);
+    // The store prices the next unlock by the skins unlocked, this one included.
+    if (AppValueController* profile = AppValueController::Instance)
+        profile->StoreItemMoneyCost = profile->ComputeStoreItemMoneyCost();
+    skinWon_ = true;
+    if (label) label->text = SkinRewardText;
+    Sprite* picture = StoreDataset::Picture(store->storesSave, name);
+    Transform* shown = ChildAt(panel, 1);
+    Image* image = shown ? shown->gameObject()->GetComponent<Image>() : nullptr;
+    if (image && picture) image->sprite = picture;
+    return true;
 }
 
 Sequence UIChestReward::RandomUnlock() {

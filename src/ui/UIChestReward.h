@@ -5,10 +5,14 @@
 // the next level. Opening any box spends every key in storage at once: the opens left on this visit
 // are counted by KeyCountFor alone.
 //
+// A box may instead hold a ring skin of the store: with SkinRewardChance, while the store has a
+// locked skin, and once per visit at most. The skin is unlocked in the store's dataset at once.
+//
 // A box is a child of ItemContentParent with a Button and a UICoinAnimation. Its first child holds
 // the closed chest picture (child 0) and the reward panel (child 1, hidden until the box opens),
 // whose child 2 is the label of the box's amount.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -20,6 +24,7 @@ class Button;
 class GameObject;
 class Image;
 class Sprite;
+class Template;
 class Text;
 class Transform;
 
@@ -62,6 +67,12 @@ public:
     Ref<Button> unlockRandomButton;
     /// The rewarded-video button that refills the keys.
     Ref<Button> getKeyButton;
+    /// Chance, 0..1, that an opened box holds a locked store skin instead of coins; default 0.
+    float SkinRewardChance = 0.0f;
+    /// The store screen's template, whose shipped dataset names the skins and their pictures.
+    Template* StoreTemplate = nullptr;
+    /// What a skin box shows in place of an amount.
+    std::string SkinRewardText = "NEW SKIN";
 
     void Awake() override;
     void OnEnable() override;
@@ -89,7 +100,12 @@ private:
     GameObject* Box(int index) const;
     /// The box's amount: a drawn base plus the random addition, never below zero.
     int DrawAmount();
-    /// The reward panel has grown: the player may leave, and the box's coins fly.
-    void OnBoxShown(GameObject* box);
+    /// Unlocks a random locked store skin when the box holds one, showing it on the box's panel.
+    bool TryWinSkin(Transform* panel, Text* label);
+    /// The reward panel has grown: the player may leave, and a coin box flies its coins.
+    void OnBoxShown(GameObject* box, bool skin);
     void SetBlocker(bool shown);
+
+    /// A skin has been won on this visit.
+    bool skinWon_ = false;
 };

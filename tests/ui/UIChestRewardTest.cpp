@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "platform/data/JsonRecord.h"
 #include "platform/data/PrefsStore.h"
+#include "platform/data/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -14,6 +16,7 @@
 #include "ui/ScreenFixture.h"
 #include "ui/UIChestReward.h"
 #include "ui/UICoinAnimation.h"
+#include "ui/UIStore.h"
 
 namespace {
 
@@ -237,6 +240,73 @@ TEST_P(ChestOddKeys, KeysOutsideZeroToThreeOpenNoMoreThanThreeBoxes) {
     SettleFlights();
     EXPECT_EQ(OpenCount(), GetParam().opens);
     EXPECT_GE(AppValueController::Instance->MONEY, 0);
+}
+
+/// A store whose shipped dataset has one skin unlocked and two locked, in two categories.
+class ChestSkins : public ChestScreen {
+protected:
+    void SetUp() override {
+        ChestScreen::SetUp();
+        auto root = std::make_unique<GameObject>("UIShop");
+        root->AddComponent<UIStore>()->storesSave = {
+            {{"Classic", {Item("Default", true), Item("Candy", false)}}, {"Shiny", {Item("Gold", false)}}}};
+        store = std::make_unique<Template>("UIShop", "test store", std::move(root));
+    }
+    static Items Item(const std::string& name, bool unlocked) {
+        return {name, name, unlocked, unlocked, 0, {}};
+    }
+    UIChestReward* ShowChestWithSkins(int keys) {
+        if (!ShowChest(keys)) return nullptr;
+        chest->StoreTemplate = store.get();
+        chest->SkinRewardChance = 1.0f;
+        return chest;
+    }
+    static std::vector<std::string> Unlocked() {
+        Stores stored;
+        EXPECT_TRUE(FromJson(PrefsStore::GetString("UIStoreItems"), stored));
+        std::vector<std::string> names;
+        for (const Category& category : stored.categories) {
+            for (const Items& item : category.items) {
+                if (item.isBuyed) names.push_back(item.ItemName);
+            }
+        }
+        return names;
+    }
+
+    std::unique_ptr<Template> store;
+};
+
+TEST_F(ChestSkins, OneBoxAVisitHoldsALockedSkinWhichTheStoreThenCountsAsUnlocked) {
+    ASSERT_NE(ShowChestWithSkins(3), nullptr);
+    const int money = AppValueController::Instance->MONEY;
+    Tap(*Box(0));
+    EXPECT_EQ(Panel(0)->GetChild(2)->gameObject()->GetComponent<Text>()->text, "NEW SKIN");
+    EXPECT_EQ(Pending(), 0);
+    const std::vector<std::string> unlocked = Unlocked();
+    ASSERT_EQ(unlocked.size(), 2u);
+    EXPECT_NE(unlocked[1], "Default");
+    EXPECT_EQ(PrefsStore::GetInt("HaveItemsCount"), 1);
+    EXPECT_EQ(AppValueController::Instance->StoreItemMoneyCost, 4500 + 3100);
+    SettleFlights();
+    EXPECT_TRUE(chest->BackButton->interactable);
+    // The next box of the visit holds coins again.
+    Tap(*Box(1));
+    const int amount = Amount(1);
+    ExpectWithinRewards(amount);
+    SettleFlights();
+    EXPECT_EQ(AppValueController::Instance->MONEY, money + amount);
+    EXPECT_EQ(Unlocked(), unlocked);
+}
+
+TEST_F(ChestSkins, WithEverySkinUnlockedEveryBoxHoldsCoins) {
+    Stores all = {
+        {{"Classic", {Item("Default", true), Item("Candy", true)}}, {"Shiny", {Item("Gold", true)}}}};
+    PrefsStore::SetString("UIStoreItems", ToJson(all));
+    ASSERT_NE(ShowChestWithSkins(1), nullptr);
+    Tap(*Box(0));
+    ExpectWithinRewards(Amount(0));
+    EXPECT_EQ(Pending(), Amount(0));
+    EXPECT_EQ(PrefsStore::GetInt("HaveItemsCount"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, ChestOddKeys,
