@@ -62,6 +62,10 @@ constexpr std::array<std::string_view, 10> kNodeKeys = {"name",       "tag",    
                                                         "rotation",   "scale",   "template", "overrides",
                                                         "components", "children"};
 
+/// Objects nested deeper than this in one file are refused: the tree is built, cloned and destroyed
+/// recursively, and a runaway nesting would overflow the stack. The shipped data nests 6 deep.
+constexpr int kMaxNesting = 64;
+
 bool IsNodeKey(const std::string& key) {
     return std::find(kNodeKeys.begin(), kNodeKeys.end(), key) != kNodeKeys.end();
 }
@@ -138,7 +142,7 @@ public:
         } else {
             if (doc.is_object() && doc.contains("objects"))
                 Fail("/objects", "a scene file cannot be used as a template");
-            BuildNode(root_, doc, "");
+            BuildNode(root_, doc, "", 1);
         }
         ResolveReferences();
     }
@@ -191,12 +195,15 @@ private:
         // The holder stays inactive so that cloning it runs nothing; LoadScene moves the objects out.
         root_.SetActive(false);
         for (size_t i = 0; i < objects->size(); ++i) {
-            BuildNode(*root_.CreateChild("GameObject"), (*objects)[i], "/objects/" + std::to_string(i));
+            BuildNode(*root_.CreateChild("GameObject"), (*objects)[i], "/objects/" + std::to_string(i), 1);
         }
     }
 
-    void BuildNode(GameObject& target, const json& node, const std::string& at) {
+    /// `depth` counts the objects from the file's outermost one (1) down to this one.
+    void BuildNode(GameObject& target, const json& node, const std::string& at, int depth) {
         if (!node.is_object()) Fail(at, "expected an object");
+        if (depth > kMaxNesting)
+            Fail(at, "objects nested more than " + std::to_string(kMaxNesting) + " deep");
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (!IsNodeKey(it.key())) Fail(Child(at, it.key()), "unknown key \"" + it.key() + "\"");
         }
@@ -226,7 +233,7 @@ private:
         if (const json* v = member("children")) {
             const json& list = ExpectList(*v, Child(at, "children"));
             for (size_t i = 0; i < list.size(); ++i) {
-                BuildNode(*target.CreateChild("GameObject"), list[i], Child(at, "children", i));
+                BuildNode(*target.CreateChild("GameObject"), list[i], Child(at, "children", i), depth + 1);
             }
         }
     }

@@ -195,6 +195,15 @@ TEST_F(TemplateLoaderTest, BadDataNamesTheFileAndTheJsonPath) {
     assets.Write("templates/Plain.json", "{}");
     assets.Write("templates/Loop.json", R"({"children": [{"template": "Bad"}]})");
     assets.Write("templates/Broken.json", R"({"components": [{"type": "LoaderTestBox", "size": [1, 2]}]})");
+    // Objects nested one level deeper than a file may nest them.
+    std::string tooDeep = "{}";
+    std::string tooDeepAt;
+    for (int level = 0; level < 64; ++level) {
+        tooDeep = R"({"children": [)" + tooDeep + "]}";
+        tooDeepAt += "/children/0";
+    }
+    const std::string tooDeepLine =
+        "assets/templates/Bad.json: " + tooDeepAt + ": objects nested more than 64 deep";
     enum class As { Template, Scene };
     struct Case {
         const char* file;
@@ -245,6 +254,7 @@ TEST_F(TemplateLoaderTest, BadDataNamesTheFileAndTheJsonPath) {
          "Bad)"},
         {"templates/Bad.json", As::Template, R"({"children": [{"template": "Broken"}]})",
          "assets/templates/Broken.json: /components/0/size: expected [x, y, z]"},
+        {"templates/Bad.json", As::Template, tooDeep.c_str(), tooDeepLine.c_str()},
         {"scene/Bad.json", As::Template, R"({"objects": []})",
          "assets/scene/Bad.json: /objects: a scene file cannot be used as a template"},
         {"scene/Bad.json", As::Scene, R"({"things": []})",
