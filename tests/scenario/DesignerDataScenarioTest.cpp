@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -82,7 +83,7 @@ std::string ComponentPath(const json& scene, const std::string& type) {
 TEST(DesignerDataScenario, EachFaultStopsTheStartWithOneLineNamingTheFileAndTheJsonPath) {
     const std::string finish = R"({"kind": "finish", "z": 200})";
     struct Case {
-        const char* fault;
+        std::string fault;
         std::function<void(const AssetCopy&)> damage;
         int exitCode;
         /// The one line on stderr; empty for the sound case. A function of the scene for lines that
@@ -90,100 +91,87 @@ TEST(DesignerDataScenario, EachFaultStopsTheStartWithOneLineNamingTheFileAndTheJ
         std::function<std::string(const json& scene)> line;
     };
     const auto fixed = [](std::string line) { return [line](const json&) { return line; }; };
-    const Case cases[] = {
-        {"a sound level 17", [&](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(finish)); }, 0,
-         fixed("")},
-        {"a number beyond double range",
-         [](const AssetCopy& a) {
-             a.Write("levels/Level17.json", Level17(R"({"kind": "finish", "z": 1e400})"));
-         },
-         1,
-         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2/z: number out of "
-               "range "
-               "(1e400)")},
-        {"a finish without z",
-         [](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(R"({"kind": "finish"})")); }, 1,
-         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2: missing \"z\"")},
-        {"no finish",
-         [](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(R"({"kind": "key", "z": 100})")); },
-         1,
-         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements: the layout has no "
-               "finish")},
-        {"an entry without kind",
-         [](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(R"({"z": 200})")); }, 1,
-         fixed(
-             "ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2: missing \"kind\"")},
-        {"an unknown kind",
-         [](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(R"({"kind": "goal", "z": 200})")); },
-         1,
-         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2/kind: expected "
-               "one of "
-               "\"road\", \"parts\", \"key\", \"finish\", \"section\", \"obstacle\", \"exit\", \"coins\"")},
+    std::vector<Case> cases;
+
+    // Level 17's entries after its road and first pickups, and where in the file the fault is.
+    const struct {
+        const char* fault;
+        std::string entries;
+        std::string where;
+    } levelFaults[] = {
+        {"a sound level 17", finish, ""},
+        {"a number beyond double range", R"({"kind": "finish", "z": 1e400})",
+         "/overrides/LevelBuilder/placements/2/z: number out of range (1e400)"},
+        {"a finish without z", R"({"kind": "finish"})",
+         "/overrides/LevelBuilder/placements/2: missing \"z\""},
+        {"no finish", R"({"kind": "key", "z": 100})",
+         "/overrides/LevelBuilder/placements: the layout has no finish"},
+        {"an entry without kind", R"({"z": 200})", "/overrides/LevelBuilder/placements/2: missing \"kind\""},
+        {"an unknown kind", R"({"kind": "goal", "z": 200})",
+         "/overrides/LevelBuilder/placements/2/kind: expected one of \"road\", \"parts\", \"key\", "
+         "\"finish\", "
+         "\"section\", \"obstacle\", \"exit\", \"coins\""},
         {"a row of 200000000 pickups",
-         [&](const AssetCopy& a) {
-             a.Write("levels/Level17.json",
-                     Level17(R"({"kind": "parts", "z": 60, "amount": 200000000, "spacing": 1}, )" + finish));
-         },
-         1,
-         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2/amount: 200000000 "
-               "is not "
-               "between 1 and 200 pickups")},
-        {"a level far beyond a sane length",
-         [](const AssetCopy& a) {
-             a.Write("levels/Level17.json", Level17(R"({"kind": "finish", "z": 90000})"));
-         },
-         1,
-         fixed("ringroll: assets/levels/Level17.json: /overrides/LevelBuilder/placements/2/z: 90000 is not "
-               "between "
-               "-100 and 1000 m")},
-        {"a truncated level file",
-         [](const AssetCopy& a) {
-             a.Write("levels/Level17.json", R"({"template": "LevelLayout", "name": )");
-         },
-         1,
-         fixed("ringroll: assets/levels/Level17.json: line 1, column 37: syntax error while parsing value - "
-               "unexpected end of input; expected '[', '{', or a literal")},
-        {"a stray level file", [](const AssetCopy& a) { a.Write("levels/Level99.json", "{}"); }, 1,
-         fixed("ringroll: assets/levels/Level99.json: /: not a level: level files are named Level01, "
-               "Level02... "
-               "without gaps")},
-        {"a damaged template every level clones",
-         [](const AssetCopy& a) {
-             a.Write("templates/RoadPiece.json",
-                     R"({"name": "RoadPiece", "components": [{"type": "Roda"}]})");
-         },
-         1,
-         fixed("ringroll: assets/templates/RoadPiece.json: /components/0: unknown component type \"Roda\"")},
-        {"a damaged template the scene names",
-         [](const AssetCopy& a) { a.Write("templates/XFactorCube.json", R"({"position": [0, 1e400, 0]})"); },
-         1, fixed("ringroll: assets/templates/XFactorCube.json: /position/1: number out of range (1e400)")},
-        {"a broken material",
-         [](const AssetCopy& a) {
-             a.Write("materials/Sky.json", R"({"shader": "Sky", "colors": {"_Tint": 1e400}})");
-         },
-         1, fixed("ringroll: assets/materials/Sky.json: /colors/_Tint: number out of range (1e400)")},
-        {"a scene missing an object found by name",
-         [](const AssetCopy& a) {
-             json scene = a.ReadScene();
-             ASSERT_TRUE(RemoveObject(scene, "CirclePartsStackPoint"));
-             a.WriteScene(scene);
-         },
-         1,
-         fixed("ringroll: assets/scene/game.json: /objects: no object \"CirclePartsStackPoint\" (GameManager "
-               "needs it)")},
-        {"a scene missing a required field",
-         [](const AssetCopy& a) {
-             json scene = a.ReadScene();
-             const std::string at = ComponentPath(scene, "LevelController") + "/LevelParent";
-             scene[json::json_pointer(at)] = nullptr;
-             a.WriteScene(scene);
-         },
-         1,
-         [](const json& scene) {
-             return "ringroll: assets/scene/game.json: " + ComponentPath(scene, "LevelController") +
-                    "/LevelParent: is required";
-         }},
+         R"({"kind": "parts", "z": 60, "amount": 200000000, "spacing": 1}, )" + finish,
+         "/overrides/LevelBuilder/placements/2/amount: 200000000 is not between 1 and 200 pickups"},
+        {"a level far beyond a sane length", R"({"kind": "finish", "z": 90000})",
+         "/overrides/LevelBuilder/placements/2/z: 90000 is not between -100 and 1000 m"},
     };
+    for (const auto& f : levelFaults) {
+        cases.push_back(
+            {f.fault,
+             [entries = f.entries](const AssetCopy& a) { a.Write("levels/Level17.json", Level17(entries)); },
+             f.where.empty() ? 0 : 1,
+             fixed(f.where.empty() ? "" : "ringroll: assets/levels/Level17.json: " + f.where)});
+    }
+
+    // Whole files written over the game's own, and the line that names where each goes wrong.
+    const struct {
+        const char* fault;
+        std::string file;
+        std::string text;
+        std::string where;
+    } fileFaults[] = {
+        {"a truncated level file", "levels/Level17.json", R"({"template": "LevelLayout", "name": )",
+         "line 1, column 37: syntax error while parsing value - unexpected end of input; expected '[', '{', "
+         "or "
+         "a literal"},
+        {"a stray level file", "levels/Level99.json", "{}",
+         "/: not a level: level files are named Level01, Level02... without gaps"},
+        {"a damaged template every level clones", "templates/RoadPiece.json",
+         R"({"name": "RoadPiece", "components": [{"type": "Roda"}]})",
+         "/components/0: unknown component type \"Roda\""},
+        {"a damaged template the scene names", "templates/XFactorCube.json", R"({"position": [0, 1e400, 0]})",
+         "/position/1: number out of range (1e400)"},
+        {"a broken material", "materials/Sky.json", R"({"shader": "Sky", "colors": {"_Tint": 1e400}})",
+         "/colors/_Tint: number out of range (1e400)"},
+    };
+    for (const auto& f : fileFaults) {
+        cases.push_back({f.fault, [file = f.file, text = f.text](const AssetCopy& a) { a.Write(file, text); },
+                         1, fixed("ringroll: assets/" + f.file + ": " + f.where)});
+    }
+
+    cases.push_back({"a scene missing an object found by name",
+                     [](const AssetCopy& a) {
+                         json scene = a.ReadScene();
+                         ASSERT_TRUE(RemoveObject(scene, "CirclePartsStackPoint"));
+                         a.WriteScene(scene);
+                     },
+                     1,
+                     fixed("ringroll: assets/scene/game.json: /objects: no object \"CirclePartsStackPoint\" "
+                           "(GameManager needs it)")});
+    cases.push_back({"a scene missing a required field",
+                     [](const AssetCopy& a) {
+                         json scene = a.ReadScene();
+                         const std::string at = ComponentPath(scene, "LevelController") + "/LevelParent";
+                         scene[json::json_pointer(at)] = nullptr;
+                         a.WriteScene(scene);
+                     },
+                     1,
+                     [](const json& scene) {
+                         return "ringroll: assets/scene/game.json: " +
+                                ComponentPath(scene, "LevelController") + "/LevelParent: is required";
+                     }});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         const fs::path dir = FreshDir("designer-data");

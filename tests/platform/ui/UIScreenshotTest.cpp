@@ -1,9 +1,10 @@
 // Draws a small UI test screen (title, counters, a radial gauge half full, a slider, a play
-// button and the built-in icons) over the 3D test scene at phone and tablet sizes, checks
+// button and icons painted from the engine's shapes) over the 3D test scene at phone and tablet sizes, checks
 // pixels where the look matters and leaves the frames in /tmp/ui_phone.png and /tmp/ui_tablet.png.
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/IconLibrary.h"
+#include "platform/ui/IconPainter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -33,6 +35,62 @@ const Color GaugeFill{1.0f, 0.62f, 0.10f, 1.0f};
 const Color GaugeBack{0.10f, 0.12f, 0.25f, 0.85f};
 const Color SliderFill{0.25f, 0.70f, 1.0f, 1.0f};
 const Color SliderTrack{0.08f, 0.10f, 0.22f, 0.8f};
+
+// The screen's icons, painted here from the engine's shapes: a test of the engine draws none of the
+// game's art.
+void Disc(IconPainter& painter) {
+    painter.Fill([](Vector2 p) { return IconShapes::Circle(p, Vector2(0.0f), 0.9f); },
+                 Color(1.0f, 0.75f, 0.2f, 1.0f));
+    painter.Fill([](Vector2 p) { return IconShapes::Circle(p, Vector2(0.0f), 0.6f); },
+                 Color(1.0f, 0.9f, 0.5f, 1.0f));
+}
+void Bar(IconPainter& painter) {
+    painter.Fill(
+        [](Vector2 p) {
+            return IconShapes::Box(p, Vector2(0.0f), {0.85f, 0.3f}, 0.15f);
+        },
+        Color(0.95f, 0.8f, 0.3f, 1.0f));
+}
+void Star(IconPainter& painter) {
+    painter.Fill([](Vector2 p) { return IconShapes::Star(p, Vector2(0.0f), 0.95f, 0.42f, 5); },
+                 Color(1.0f, 0.85f, 0.25f, 1.0f));
+}
+void Heart(IconPainter& painter) {
+    painter.Fill(
+        [](Vector2 p) {
+            return IconShapes::Heart(p, {0.0f, -0.04f}, 1.4f);
+        },
+        Color(0.9f, 0.15f, 0.25f, 1.0f));
+}
+void Arrow(IconPainter& painter) {
+    painter.Fill(
+        [](Vector2 p) {
+            return IconShapes::Polygon(p, {{-0.6f, -0.8f}, {0.8f, 0.0f}, {-0.6f, 0.8f}});
+        },
+        Color(1.0f));
+}
+void Cross(IconPainter& painter) {
+    painter.Fill(
+        [](Vector2 p) {
+            return IconShapes::Union(IconShapes::Segment(p, {-0.7f, -0.7f}, {0.7f, 0.7f}, 0.16f),
+                                     IconShapes::Segment(p, {-0.7f, 0.7f}, {0.7f, -0.7f}, 0.16f));
+        },
+        Color(1.0f));
+}
+
+/// The test's icons by name; the white ones are tinted where they are shown.
+const struct {
+    const char* name;
+    IconLibrary::Painting paint;
+    bool white;
+} TestIcons[] = {{"test-disc", Disc, false},   {"test-bar", Bar, false},    {"test-star", Star, false},
+                 {"test-heart", Heart, false}, {"test-arrow", Arrow, true}, {"test-cross", Cross, true}};
+
+[[maybe_unused]] const bool TestIconsRegistered = [] {
+    for (const auto& icon : TestIcons)
+        IconLibrary::Register(icon.name, icon.paint);
+    return true;
+}();
 
 /// The UI under test, built in code the way a screen template lays it out.
 struct TestScreen {
@@ -94,13 +152,13 @@ public:
         // Top bar: coins on the left, keys on the right.
         GameObject* coins = Element("Coins", root, {0, 1}, {300, 110}, {40, -60});
         Shape(coins, ImageShape::RoundedRectangle, Color(0.0f, 0.0f, 0.0f, 0.35f))->cornerRadius = 55;
-        Icon(Element("CoinIcon", coins, {0, 0.5f}, {96, 96}, {8, 0}), "coin");
+        Icon(Element("CoinIcon", coins, {0, 0.5f}, {96, 96}, {8, 0}), "test-disc");
         Label(Element("CoinText", coins, {1, 0.5f}, {180, 100}, {-20, 0}), "1250", 60)->alignment =
             TextAnchor::MiddleRight;
         GameObject* keys = Element("Keys", root, {1, 1}, {300, 110}, {-40, -60});
         Shape(keys, ImageShape::RoundedRectangle, Color(0.0f, 0.0f, 0.0f, 0.35f))->cornerRadius = 55;
         for (int i = 0; i < 3; ++i) {
-            Image* key = Icon(Element("Key", keys, {0, 0.5f}, {90, 90}, {15.0f + 92.0f * i, 0}), "key");
+            Image* key = Icon(Element("Key", keys, {0, 0.5f}, {90, 90}, {15.0f + 92.0f * i, 0}), "test-bar");
             if (i == 2) key->color = Color(0.2f, 0.2f, 0.3f, 0.6f);
         }
 
@@ -118,7 +176,7 @@ public:
         fill->fillMethod = FillMethod::Radial360;
         fill->SetFillAmount(0.5f);
         Shape(Stretch("Rim", out.gauge), ImageShape::Ring, Color(1.0f))->thickness = 8;
-        Icon(Element("Heart", out.gauge, {0.5f, 0.5f}, {170, 170}), "heart");
+        Icon(Element("Heart", out.gauge, {0.5f, 0.5f}, {170, 170}), "test-heart");
 
         // The slider: a rounded track, its fill at a quarter and a round handle.
         out.slider = Element("Slider", root, {0.5f, 0.5f}, {760, 56}, {0, -60});
@@ -149,19 +207,18 @@ public:
         face->shadowOffset = {0, -14};
         face->shadowSoftness = 18;
         out.button->AddComponent<Button>();
-        Icon(Element("PlayIcon", out.button, {0, 0.5f}, {100, 100}, {60, 0}), "play");
+        Icon(Element("PlayIcon", out.button, {0, 0.5f}, {100, 100}, {60, 0}), "test-arrow");
         Label(Element("PlayText", out.button, {0.5f, 0.5f}, {400, 150}, {50, 0}), "PLAY", 96);
 
-        // Every built-in icon in a row along the bottom.
-        const std::vector<std::string> names = IconLibrary::Names();
-        const float step = 1000.0f / static_cast<float>(names.size());
-        for (size_t i = 0; i < names.size(); ++i) {
-            const float x = step * (static_cast<float>(i) + 0.5f - static_cast<float>(names.size()) * 0.5f);
-            Image* icon = Icon(Element(names[i], root, {0.5f, 0}, {step - 8, step - 8}, {x, 150}), names[i]);
+        // Every test icon in a row along the bottom.
+        const float count = static_cast<float>(std::size(TestIcons));
+        const float step = 1000.0f / count;
+        for (size_t i = 0; i < std::size(TestIcons); ++i) {
+            const float x = step * (static_cast<float>(i) + 0.5f - count * 0.5f);
+            const char* name = TestIcons[i].name;
+            Image* icon = Icon(Element(name, root, {0.5f, 0}, {step - 8, step - 8}, {x, 150}), name);
             icon->gameObject()->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-            if (names[i] == "play" || names[i] == "gear" || names[i] == "sound" || names[i] == "vibrate" ||
-                names[i] == "close")
-                icon->color = Color(0.16f, 0.14f, 0.40f, 1.0f);
+            if (TestIcons[i].white) icon->color = Color(0.16f, 0.14f, 0.40f, 1.0f);
         }
         return out;
     }
