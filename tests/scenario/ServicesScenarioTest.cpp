@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,23 +21,44 @@ std::vector<nlohmann::json> AnalyticsLines(const std::filesystem::path& dir) {
     return lines;
 }
 
-TEST(ServicesScenario, APlayedLevelReportsItsStartAndEndUnderTheDevicesId) {
-    const auto dir = FreshDir("analytics");
-    const GameRun run =
-        RunGame("--no-render --autoplay --seed 5 --fixed-dt 0.0166667 --prefs-dir " + dir.string());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+/// The balance every first start stores before any coin changes hands.
+constexpr long long StartingBalance = 1000;
 
-    const std::string deviceId = ReadFile(dir / "device_id").substr(0, 32);
-    const auto lines = AnalyticsLines(dir);
-    std::vector<std::string> progression;
-    for (const nlohmann::json& line : lines) {
-        EXPECT_EQ(line["userId"], deviceId) << line.dump();
-        if (line["category"] == "progression")
-            progression.push_back(line["status"].get<std::string>() + " " +
-                                  line["progression01"].get<std::string>());
+TEST(ServicesScenario, APlayedLevelReportsItsStartEndAndCoinsUnderTheDevicesId) {
+    const struct {
+        const char* args;
+        int level;
+    } cases[] = {{"", 1}, {"--level 2", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto dir = FreshDir("analytics");
+        const GameRun run = RunGame(std::string("--no-render --autoplay ") + c.args +
+                                    " --seed 5 --fixed-dt 0.0166667 --prefs-dir " + dir.string());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+
+        const std::string deviceId = ReadFile(dir / "device_id").substr(0, 32);
+        ASSERT_EQ(deviceId.size(), 32u);
+        std::vector<std::string> progression;
+        long long reportedChange = 0;
+        for (const nlohmann::json& line : AnalyticsLines(dir)) {
+            EXPECT_EQ(line["userId"], deviceId) << line.dump();
+            if (line["category"] == "progression")
+                progression.push_back(line["status"].get<std::string>() + " " +
+                                      line["progression01"].get<std::string>());
+            if (line["category"] == "resource" && line["currency"] == "Money") {
+                const long long amount = std::llround(line["amount"].get<double>());
+                reportedChange += line["flow"] == "Source" ? amount : -amount;
+            }
+        }
+        const std::string level = std::to_string(c.level);
+        const bool won = run.out.find("level " + level + ": won") != std::string::npos;
+        EXPECT_EQ(progression,
+                  (std::vector<std::string>{"Start " + level, (won ? "Complete " : "Fail ") + level}))
+            << run.out;
+        // Every coin that came or went since the first start was reported.
+        const auto prefs = nlohmann::json::parse(ReadFile(dir / "prefs.json"));
+        EXPECT_EQ(prefs["data"]["ints"]["MONEY"].get<long long>() - StartingBalance, reportedChange);
     }
-    const bool won = run.out.find("level 1: won") != std::string::npos;
-    EXPECT_EQ(progression, (std::vector<std::string>{"Start 1", won ? "Complete 1" : "Fail 1"})) << run.out;
 }
 
 }  // namespace
