@@ -1,29 +1,43 @@
-// One whole game frame of the shipped scene as the app runs it but for drawing (input routed
-// through the UI, updates, physics, late updates) while the runner rides the first designed
-// level, from an empty ring and with a full ring of 59 parts, and at the finish's busiest moment,
-// the 59 parts launched and tumbling over the cube row. Goals: under 1 ms on one core,
-// and with the full ring no heap allocation per frame ("allocs_per_frame", counted by HeapCounter.h). From
-// the empty ring the parts picked up on the way are new objects.
+// Whole game frames of the shipped scene as the app runs them but for drawing (input routed
+// through the UI, updates, physics, timed sequences, tweens, late updates) on the busiest designed
+// level: the one with the most obstacles, special stretches and pickups. The autopilot plays it
+// through pointer events as a player would, from the menu tap to the level-complete screen, and
+// every frame is timed on its own: the ride's mean, median and worst frame, and the finish's
+// (stacking, kick, the launched parts tumbling over the cube row). A second run starts with a
+// full ring of 59 parts, the most the ride and the finish ever carry. A third measurement holds
+// the finish's busiest moment, all 59 parts launched and tumbling. Goals: a mean ride frame under
+// 1 ms and no finish frame over 1 ms on one core (taskset -c 0).
+//
+//   cmake --preset bench && cmake --build --preset bench
+//   taskset -c 0 build/bench/GameFrameBench
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <numeric>
 #include <vector>
 
 #include "HeapCounter.h"
+#include "gameplay/Autopilot.h"
+#include "gameplay/Coin.h"
+#include "gameplay/CoinRotator.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/LevelController.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Core.h"
 #include "platform/core/EngineContext.h"
 #include "platform/data/PrefsStore.h"
+#include "platform/data/Resources.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UIEventSystem.h"
 #include "ring/CircleManager.h"
+#include "ring/Obstacle.h"
+#include "ring/RoadType.h"
 
 namespace {
 
@@ -41,90 +55,168 @@ void PrepareEngine() {
     Random::InitState(1);
 }
 
-/// Loads the shipped scene and starts the first level with `parts` parts collected.
-void StartFirstLevel(Scene& scene, FrameLoop& loop, PhysicsWorld& physics, int parts) {
-    loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
-    loop.routeInput = [] { UIEventSystem::Route(); };
-    LoadScene("game", scene);
-    loop.Frames(2, FrameSeconds);
-    GameManager::Instance->StartRun();
-    CircleManager* ring = CircleManager::Instance;
-    while (ring->LeftObjectsCount + ring->RightObjectsCount < parts)
-        ring->CollectObjects(29);
-}
-
-/// Plays the first level with `parts` parts collected, then measures frames of the ongoing run.
-void RunGameFrames(benchmark::State& state, int parts) {
-    PrepareEngine();
-    Scene scene;
-    PhysicsWorld physics;
-    FrameLoop loop(scene);
-    StartFirstLevel(scene, loop, physics, parts);
-    CircleManager* ring = CircleManager::Instance;
-    // Past the combo a full ring starts, so the ring stays as it is and the run goes on as usual.
-    loop.Frames(240, FrameSeconds);
-    const long long allocationsBefore = heap_counter::Allocations();
-    for (auto _ : state) {
-        loop.Frame(FrameSeconds);
-        if (GameManager::Instance->IsLevelSuccess || GameManager::Instance->IsGameOver) {
-            state.SkipWithError("the run ended during the measurement");
-            break;
-        }
+/// The shipped scene, loaded and past its first frames, on level `level`.
+struct Game {
+    explicit Game(int level) {
+        PrepareEngine();
+        PrefsStore::SetInt(LevelController::LevelKey, level);
+        loop.physicsStep = [this](float dt) { physics.Step(dt); };
+        loop.routeInput = [] { UIEventSystem::Route(); };
+        // Screens load asynchronously, as in the game: the menu the autopilot taps among them.
+        loop.endOfFrame = [] { Resources::Tick(); };
+        LoadScene("game", scene);
+        loop.Frames(2, FrameSeconds);
     }
-    const long long frameAllocations = heap_counter::Allocations() - allocationsBefore;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
-    state.counters["parts"] = static_cast<double>(ring->LeftObjectsCount + ring->RightObjectsCount + 1);
-}
-
-void BM_GameFrameEmptyRing(benchmark::State& state) {
-    RunGameFrames(state, 0);
-}
-BENCHMARK(BM_GameFrameEmptyRing)->Unit(benchmark::kMicrosecond)->Iterations(600);
-
-void BM_GameFrameFullRing(benchmark::State& state) {
-    RunGameFrames(state, 58);
-}
-BENCHMARK(BM_GameFrameFullRing)->Unit(benchmark::kMicrosecond)->Iterations(600);
-
-/// The finish's busiest moment: a full ring kicked, every part launched and tumbling over the cube
-/// row. Each frame is timed on its own, so that the counters give the median and the worst frame.
-void BM_GameFrameFinishTumble(benchmark::State& state) {
-    PrepareEngine();
     Scene scene;
     PhysicsWorld physics;
-    FrameLoop loop(scene);
-    StartFirstLevel(scene, loop, physics, 58);
-    loop.Frames(30, FrameSeconds);
-    GameManager* game = GameManager::Instance;
-    Rigidbody* pivot = CircleManager::Instance->CurrentPivotGameObject->GetComponent<Rigidbody>();
-    game->OnLevelSuccess();
-    for (int frame = 0; frame < 600 && !pivot->isSimulated(); ++frame)
+    FrameLoop loop{scene};
+};
+
+/// What a level gives the frame to do: its obstacles, special stretches and ring-part pickups.
+int LevelLoad(const Scene& scene) {
+    int load =
+        static_cast<int>(scene.FindObjectsOfType<Obstacle>().size() + scene.FindObjectsOfType<Coin>().size());
+    for (const RoadType* section : scene.FindObjectsOfType<RoadType>())
+        load += section->Kind() != 1 ? 1 : 0;
+    return load;
+}
+
+/// The designed levels by their load, found once by building every layout; the busiest first.
+const std::vector<int>& LevelsByLoad() {
+    static const std::vector<int> levels = [] {
+        Game game(1);
+        std::vector<std::pair<int, int>> loads;
+        for (int level = 1; level <= LevelController::DesignedLevels; ++level) {
+            LevelController::Instance->CurrentLevelIndex = level;
+            LevelController::Instance->GenerateLevel();
+            game.loop.Frames(1, FrameSeconds);
+            loads.emplace_back(-LevelLoad(game.scene), level);
+        }
+        std::stable_sort(loads.begin(), loads.end());
+        std::vector<int> sorted;
+        for (const auto& [load, level] : loads)
+            sorted.push_back(level);
+        return sorted;
+    }();
+    return levels;
+}
+
+/// The busiest level, or the busiest that ends with the kick (every fifth pays at once).
+int BusiestLevel(bool kicked) {
+    for (int level : LevelsByLoad()) {
+        if (!kicked || level % 5 != 0) return level;
+    }
+    return 1;
+}
+
+/// Frame times in microseconds and their summary counters under `prefix`.
+void ReportFrames(benchmark::State& state, const char* prefix, std::vector<double> micros) {
+    if (micros.empty()) return;
+    const double mean =
+        std::accumulate(micros.begin(), micros.end(), 0.0) / static_cast<double>(micros.size());
+    std::sort(micros.begin(), micros.end());
+    const std::string p(prefix);
+    state.counters[p + "frames"] = static_cast<double>(micros.size());
+    state.counters[p + "mean_us"] = mean;
+    state.counters[p + "p50_us"] = micros[micros.size() / 2];
+    state.counters[p + "p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters[p + "worst_us"] = micros.back();
+}
+
+/// Runs frames while `going` holds, at most `limit`.
+template <class Going>
+void FramesWhile(FrameLoop& loop, int limit, Going going) {
+    for (int frame = 0; frame < limit && going(); ++frame)
         loop.Frame(FrameSeconds);
+}
+
+/// Runs frames while `going` holds (at most `limit`), timing each one.
+template <class Going>
+std::vector<double> TimedFrames(FrameLoop& loop, int limit, Going going) {
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(limit));
+    for (int frame = 0; frame < limit && going(); ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        loop.Frame(FrameSeconds);
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    return micros;
+}
+
+/// The autopilot plays the busiest level (the first argument 1: the busiest with a kick) from the
+/// menu to the level-complete screen, the ring filled to the second argument's parts at the start.
+void BM_BusiestLevelPlayed(benchmark::State& state) {
+    const int level = BusiestLevel(state.range(0) != 0);
+    const int parts = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        Game game(level);
+        game.scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+        GameManager* manager = GameManager::Instance;
+        FramesWhile(game.loop, 600, [manager] { return !manager->IsLevelStart; });
+        CircleManager* ring = CircleManager::Instance;
+        while (ring->LeftObjectsCount + ring->RightObjectsCount < parts)
+            ring->CollectObjects(CircleManager::MaxHalfCount);
+
+        const long long allocationsBefore = heap_counter::Allocations();
+        const std::vector<double> ride = TimedFrames(
+            game.loop, 60 * 90, [manager] { return !manager->IsLevelSuccess && !manager->IsGameOver; });
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(heap_counter::Allocations() - allocationsBefore) /
+            static_cast<double>(std::max<size_t>(ride.size(), 1));
+        state.counters["won"] = manager->IsLevelSuccess ? 1.0 : 0.0;
+        const std::vector<double> finish = TimedFrames(game.loop, 60 * 30, [manager] {
+            return manager->IsLevelSuccess && !manager->LevelCompleteRequested;
+        });
+        state.counters["multiplier"] = manager->RewardMultiplier;
+        ReportFrames(state, "ride_", ride);
+        ReportFrames(state, "finish_", finish);
+    }
+    state.counters["level"] = level;
+}
+BENCHMARK(BM_BusiestLevelPlayed)
+    ->Args({0, 0})
+    ->Args({0, 58})
+    ->Args({1, 0})
+    ->Args({1, 58})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// The finish's busiest moment on the busiest level with a kick: a full ring kicked, every part launched and
+/// tumbling over the cube row, each frame timed on its own.
+void BM_FinishTumble(benchmark::State& state) {
+    const int level = BusiestLevel(true);
+    Game game(level);
+    GameManager* manager = GameManager::Instance;
+    manager->StartRun();
+    CircleManager* ring = CircleManager::Instance;
+    while (ring->LeftObjectsCount + ring->RightObjectsCount < 2 * CircleManager::MaxHalfCount)
+        ring->CollectObjects(CircleManager::MaxHalfCount);
+    game.loop.Frames(30, FrameSeconds);
+    Rigidbody* pivot = ring->CurrentPivotGameObject->GetComponent<Rigidbody>();
+    manager->OnLevelSuccess();
+    FramesWhile(game.loop, 600, [pivot] { return !pivot->isSimulated(); });
     std::vector<double> frameMicros;
     frameMicros.reserve(static_cast<size_t>(state.max_iterations));
     const long long allocationsBefore = heap_counter::Allocations();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        loop.Frame(FrameSeconds);
+        game.loop.Frame(FrameSeconds);
         const auto end = std::chrono::steady_clock::now();
         frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        if (game->LevelCompleteRequested) {
+        if (manager->LevelCompleteRequested) {
             state.SkipWithError("the finish ended during the measurement");
             break;
         }
     }
-    const long long frameAllocations = heap_counter::Allocations() - allocationsBefore;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
-    std::sort(frameMicros.begin(), frameMicros.end());
-    if (!frameMicros.empty()) {
-        state.counters["p50_us"] = frameMicros[frameMicros.size() / 2];
-        state.counters["worst_us"] = frameMicros.back();
-    }
+        static_cast<double>(heap_counter::Allocations() - allocationsBefore) /
+        static_cast<double>(state.iterations());
+    ReportFrames(state, "", frameMicros);
     state.counters["launched"] = pivot->isSimulated() ? 1.0 : 0.0;
+    state.counters["level"] = level;
 }
-BENCHMARK(BM_GameFrameFinishTumble)->Unit(benchmark::kMicrosecond)->Iterations(240);
+BENCHMARK(BM_FinishTumble)->Unit(benchmark::kMicrosecond)->Iterations(240);
 
 }  // namespace
 
