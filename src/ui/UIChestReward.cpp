@@ -35,6 +35,9 @@ REGISTER_COMPONENT(
     Field("KeyObject", &UIChestReward::KeyObject), Field("Rewards", &UIChestReward::Rewards),
     Field("unlockRandomButton", &UIChestReward::unlockRandomButton),
     Field("getKeyButton", &UIChestReward::getKeyButton),
+    Field("SkinRewardChance", &UIChestReward::SkinRewardChance),
+    Field("StoreTemplate", &UIChestReward::StoreTemplate),
+    Field("SkinRewardText", &UIChestReward::SkinRewardText),
     Method("SetUnlockRandomButton", &UIChestReward::SetUnlockRandomButton),
     Method("SetADSRewardCoinButton", &UIChestReward::SetADSRewardCoinButton),
     Method("SetBackButton", &UIChestReward::SetBackButton), Method("UIChange", &UIChestReward::UIChange));

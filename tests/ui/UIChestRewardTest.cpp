@@ -28,6 +28,8 @@ protected:
         Request(UIPrefabNames::UIChestReward);
         chest = FramesUntilShown<UIChestReward>(240);
         Frames(40);
+        // Boxes hold coins here; the store's skins are the business of ChestSkins.
+        if (chest) chest->SkinRewardChance = 0.0f;
         return chest;
     }
     static void SetKeys(int keys) {
