@@ -27,6 +27,7 @@
 #include "ring/Obstacle.h"
 #include "ring/RoadType.h"
 #include "ui/MouseDownZone.h"
+#include "ui/UIChestReward.h"
 #include "ui/UIGamePlay.h"
 #include "ui/UILevelFailed.h"
 #include "ui/UILevelSuccess.h"
@@ -129,6 +130,7 @@ Autopilot::Shown Autopilot::ShownScreen(GameObject** screen) {
     if (shown->GetComponent<UIGamePlay>()) return Shown::Run;
     if (shown->GetComponent<UILevelSuccess>()) return Shown::LevelComplete;
     if (shown->GetComponent<UILevelFailed>()) return Shown::LevelFailed;
+    if (shown->GetComponent<UIChestReward>()) return Shown::Chest;
     return Shown::Unknown;
 }
 

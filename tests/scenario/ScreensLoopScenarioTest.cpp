@@ -1,6 +1,7 @@
 // Levels in a row through the real screens, tapped by the autopilot as a player taps them: the level
-// number advances by the wins (and by the failed levels a video skipped), a failed level is played
-// again under its own number, and the coins grow by exactly what the won lines paid.
+// number advances by the wins (and by the failed levels a video skipped, or the chest screen's back
+// button after a decline with three keys), a failed level is played again under its own number, and
+// the coins grow by exactly what the won lines paid.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,8 @@ struct LoopCase {
     int levels;
     /// The first level fails: the never-steering player on a level that needs a lean.
     bool failsFirst;
+    /// Keys held at the start; with three after a win the decline leads through the chest screen.
+    int keys = 0;
 };
 
 class ScreensLoop : public ::testing::TestWithParam<LoopCase> {};
@@ -55,6 +58,12 @@ class ScreensLoop : public ::testing::TestWithParam<LoopCase> {};
 TEST_P(ScreensLoop, LevelsAdvanceByWinsAndCoinsByWhatTheLinesPaid) {
     const LoopCase c = GetParam();
     const auto dir = FreshDir(std::string("loop-") + c.name);
+    {
+        Prefs start;
+        start.Open(dir);
+        start.SetInt("Key", c.keys);
+        start.Save();
+    }
     const GameRun run = RunGame(kRun + c.autoplay + " --level " + std::to_string(c.firstLevel) +
                                 " --levels " + std::to_string(c.levels) + " --prefs-dir " + dir.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -78,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, ScreensLoop,
                          ::testing::Values(LoopCase{"decline", "--autoplay", 1, 2, false},
                                            LoopCase{"claim", "--autoplay --claim", 1, 3, false},
                                            LoopCase{"retry", "--autoplay idle", 3, 2, true},
-                                           LoopCase{"skip", "--autoplay idle --claim", 3, 2, true}),
+                                           LoopCase{"skip", "--autoplay idle --claim", 3, 2, true},
+                                           LoopCase{"chest", "--autoplay", 1, 2, false, 2}),
                          [](const ::testing::TestParamInfo<LoopCase>& info) {
                              return std::string(info.param.name);
                          });
