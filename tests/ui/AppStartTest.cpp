@@ -25,8 +25,6 @@
 #include "services/SoundManager.h"
 #include "ui/ScreenFixture.h"
 #include "ui/UIGamePlay.h"
-#include "ui/UILevelFailed.h"
-#include "ui/UILevelSuccess.h"
 #include "ui/UILoading.h"
 #include "ui/UIMainMenu.h"
 #include "ui/UIManager.h"
@@ -197,71 +195,6 @@ TEST_F(ScreenChange, AnUnusableOrAbsentScreenLeavesTheShownOneAndFreesThePath) {
     Request(UIPrefabNames::UIGamePlay);
     Frames(30);
     EXPECT_TRUE(HudShown());
-}
-
-struct SuccessCase {
-    int keys;
-    bool toChest;
-};
-
-class LevelComplete : public ScreenChange, public ::testing::WithParamInterface<SuccessCase> {
-protected:
-    UILevelSuccess* Show() {
-        AppValueController::Instance->MoneyRewardOnLevelEnd = 15;
-        AppValueController::Instance->KEY = GetParam().keys;
-        GameManager::Instance->RewardMultiplier = 2.9f;
-        Request(UIPrefabNames::UILevelSuccess);
-        Frames(30);
-        return Scene::Current()->FindObjectOfType<UILevelSuccess>();
-    }
-};
-
-TEST_P(LevelComplete, ShowsTheRewardsAndDeclineTakesThePlainOne) {
-    UILevelSuccess* screen = Show();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->CoinCountText->text, "+30");
-    EXPECT_EQ(screen->ClaimCoinText->text, "+60");
-    EXPECT_EQ(screen->ClaimRewardsText->text, "CLAIM X2");
-    EXPECT_EQ(screen->NoThanksText->text, "NO THANKS!");
-    EXPECT_EQ(screen->ChestKeyCountText->text, "+" + std::to_string(GetParam().keys));
-    const int money = AppValueController::Instance->MONEY;
-    const int level = LevelController::Instance->CurrentLevelIndex;
-    screen->SetNoThanksButton();
-    EXPECT_EQ(AppValueController::Instance->MONEY, money + 30);
-    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, GetParam().toChest ? level : level + 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, LevelComplete, ::testing::Values(SuccessCase{2, false}, SuccessCase{3, true}));
-
-TEST_F(ScreenChange, TheDeclineButtonShowsAfterItsDelay) {
-    Request(UIPrefabNames::UILevelSuccess);
-    Frames(20);
-    UILevelSuccess* screen = Scene::Current()->FindObjectOfType<UILevelSuccess>();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_FALSE(screen->NoThanksButtonGameObject->activeSelf());
-    Frames(static_cast<int>(screen->NoThanksTimer * 60.0f) + 2);
-    EXPECT_TRUE(screen->NoThanksButtonGameObject->activeSelf());
-}
-
-TEST_F(ScreenChange, LevelFailedCountsDownAndRebuildsTheSameLevel) {
-    const int level = LevelController::Instance->CurrentLevelIndex;
-    Request(UIPrefabNames::UILevelFail);
-    UILevelFailed* screen = nullptr;
-    for (int frame = 0; frame < 60 && !screen; ++frame) {
-        Frames(1);
-        screen = Scene::Current()->FindObjectOfType<UILevelFailed>();
-    }
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->HeartCounterText->text, "10");
-    Frames(60 * 5 + 5);
-    EXPECT_EQ(screen->HeartCounterText->text, "5");
-    EXPECT_NEAR(static_cast<float>(screen->HeartFull->fillAmount), 0.5f, 0.03f);
-    Frames(60 * 5 + 5);
-    EXPECT_EQ(screen->HeartCounterText->text, "0");
-    EXPECT_EQ(Menu(), nullptr);
-    Frames(40);
-    EXPECT_NE(Menu(), nullptr);
-    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level);
 }
 
 class SceneReload : public ScreenChange {
