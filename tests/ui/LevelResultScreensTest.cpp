@@ -60,9 +60,9 @@ protected:
     }
 
     UILevelSuccess* ShowLevelComplete(int keys) {
-        profile->MoneyRewardOnLevelEnd = 15;
-        profile->KEY = keys;
-        game->RewardMultiplier = 2.9f;
+        AppValueController::Instance->MoneyRewardOnLevelEnd = 15;
+        AppValueController::Instance->KEY = keys;
+        GameManager::Instance->RewardMultiplier = 2.9f;
         return Show<UILevelSuccess>(UIPrefabNames::UILevelSuccess);
     }
 
@@ -101,14 +101,14 @@ TEST_P(LevelCompleteDecline, TakesThePlainRewardThenTheChestOrTheNextLevel) {
     const DeclineCase c = GetParam();
     UILevelSuccess* screen = ShowLevelComplete(c.keys);
     ASSERT_NE(screen, nullptr);
-    const int money = profile->MONEY;
-    const int level = levels->CurrentLevelIndex;
+    const int money = AppValueController::Instance->MONEY;
+    const int level = LevelController::Instance->CurrentLevelIndex;
     LogCapture log;
     screen->SetNoThanksButton();
     Frames(60);
-    EXPECT_EQ(profile->MONEY, money + 30);
+    EXPECT_EQ(AppValueController::Instance->MONEY, money + 30);
     // The chest screen's back button advances the level later.
-    EXPECT_EQ(levels->CurrentLevelIndex, c.toChest ? level : level + 1);
+    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, c.toChest ? level : level + 1);
     EXPECT_EQ(ChestRequested(log), c.toChest);
     EXPECT_EQ(Menu() != nullptr, !c.toChest);
 }
@@ -133,13 +133,13 @@ TEST_F(ResultScreen, TheDeclineButtonShowsAfterItsDelayOrAfterOneFrameWithoutOne
 TEST_F(ResultScreen, AWatchedClaimCreditsOnceFliesTheCoinsAndGoesOnToTheNextLevel) {
     UILevelSuccess* screen = ShowLevelComplete(3);
     ASSERT_NE(screen, nullptr);
-    const int money = profile->MONEY;
-    const int level = levels->CurrentLevelIndex;
+    const int money = AppValueController::Instance->MONEY;
+    const int level = LevelController::Instance->CurrentLevelIndex;
     const Ref<UILevelSuccess> shown(screen);
     screen->SetRewardButton();
     Frames(20);  // the 0.2 s video and its outcome
     ASSERT_TRUE(shown);
-    EXPECT_EQ(profile->MONEY, money + 60);
+    EXPECT_EQ(AppValueController::Instance->MONEY, money + 60);
     EXPECT_TRUE(screen->RayLimiterImage->activeSelf());
     const float flight =
         static_cast<float>(screen->SpawnCoinCount) * 0.03f + screen->TimerCount + screen->FinalTimerCount;
@@ -152,9 +152,9 @@ TEST_F(ResultScreen, AWatchedClaimCreditsOnceFliesTheCoinsAndGoesOnToTheNextLeve
     EXPECT_LE(counted, money + 60);
     Frames(90);
     // Nothing else credits the claim, and more than two keys do not lead to the chest here.
-    EXPECT_EQ(profile->MONEY, money + 60);
+    EXPECT_EQ(AppValueController::Instance->MONEY, money + 60);
     EXPECT_EQ(PrefsStore::GetInt("MONEY"), money + 60);
-    EXPECT_EQ(levels->CurrentLevelIndex, level + 1);
+    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level + 1);
     EXPECT_FALSE(shown);
     EXPECT_NE(Menu(), nullptr);
 }
@@ -162,7 +162,7 @@ TEST_F(ResultScreen, AWatchedClaimCreditsOnceFliesTheCoinsAndGoesOnToTheNextLeve
 TEST_F(ResultScreen, TheCoinCounterEndsOnTheNewBalance) {
     UILevelSuccess* screen = ShowLevelComplete(0);
     ASSERT_NE(screen, nullptr);
-    const int money = profile->MONEY;
+    const int money = AppValueController::Instance->MONEY;
     screen->SetRewardButton();
     Frames(20);
     // Stop just before the completion replaces the screen.
@@ -184,8 +184,8 @@ protected:
 };
 
 TEST_P(LevelVideoNotWatched, ChangesNothingOnEitherScreen) {
-    const int money = profile->MONEY;
-    const int level = levels->CurrentLevelIndex;
+    const int money = AppValueController::Instance->MONEY;
+    const int level = LevelController::Instance->CurrentLevelIndex;
     UILevelSuccess* success = ShowLevelComplete(0);
     ASSERT_NE(success, nullptr);
     success->SetRewardButton();
@@ -199,8 +199,8 @@ TEST_P(LevelVideoNotWatched, ChangesNothingOnEitherScreen) {
     failed->SetRewardButton();
     Frames(30);
     EXPECT_EQ(Scene::Current()->FindObjectOfType<UILevelFailed>(), failed);
-    EXPECT_EQ(profile->MONEY, money);
-    EXPECT_EQ(levels->CurrentLevelIndex, level);
+    EXPECT_EQ(AppValueController::Instance->MONEY, money);
+    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, LevelVideoNotWatched,
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LevelVideoNotWatched,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultScreen, LevelFailedCountsDownWithTheHeartAndRebuildsTheSameLevel) {
-    const int level = levels->CurrentLevelIndex;
+    const int level = LevelController::Instance->CurrentLevelIndex;
     UILevelFailed* screen = Show<UILevelFailed>(UIPrefabNames::UILevelFail);
     ASSERT_NE(screen, nullptr);
     Frames(1);
@@ -225,7 +225,7 @@ TEST_F(ResultScreen, LevelFailedCountsDownWithTheHeartAndRebuildsTheSameLevel) {
     EXPECT_EQ(Menu(), nullptr);
     Frames(40);
     EXPECT_NE(Menu(), nullptr);
-    EXPECT_EQ(levels->CurrentLevelIndex, level);
+    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level);
 }
 
 TEST_F(ResultScreen, LevelFailedStandsStillAtTimeScaleZero) {
@@ -252,7 +252,7 @@ struct FailedWayOut {
 class LevelFailedWayOut : public ResultScreen, public ::testing::WithParamInterface<FailedWayOut> {};
 
 TEST_P(LevelFailedWayOut, LeadsToTheMenuWithTheSameOrTheNextLevel) {
-    const int level = levels->CurrentLevelIndex;
+    const int level = LevelController::Instance->CurrentLevelIndex;
     UILevelFailed* screen = Show<UILevelFailed>(UIPrefabNames::UILevelFail);
     ASSERT_NE(screen, nullptr);
     if (GetParam().watchesVideo) {
@@ -262,7 +262,7 @@ TEST_P(LevelFailedWayOut, LeadsToTheMenuWithTheSameOrTheNextLevel) {
     }
     Frames(60);
     EXPECT_NE(Menu(), nullptr);
-    EXPECT_EQ(levels->CurrentLevelIndex, level + GetParam().levelsSkipped);
+    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level + GetParam().levelsSkipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LevelFailedWayOut,
