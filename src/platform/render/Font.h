@@ -1,7 +1,8 @@
 #pragma once
-// Bitmap font for UI and 3D text: the glyphs of one TrueType face are rasterised once
-// at a large size into a single-channel coverage atlas (mipmapped, so smaller text stays
-// smooth), and Layout() turns UTF-8 into textured quads at any pixel size.
+// Font for UI and 3D text: the glyphs of one TrueType face are baked once into a single-channel
+// signed-distance atlas (mipmapped, so smaller text stays smooth), and Layout() turns UTF-8 into
+// textured quads at any pixel size. One sample of the atlas against a threshold gives a glyph's
+// anti-aliased edge at any size, and a lower threshold the same glyph grown by an outline.
 
 #include <cstdint>
 #include <memory>
@@ -22,9 +23,12 @@ public:
     ~Font();
 
     /// One glyph's quad: p0 bottom-left, p1 top-right; uv0 is the atlas coordinate at p0, uv1 at p1.
+    /// The glyph's distance field goes on `reach` pixels beyond the quad on every side (an outline
+    /// grows the quad into it).
     struct GlyphQuad {
         Vector2 p0, p1;
         Vector2 uv0, uv1;
+        float reach = 0.0f;
     };
     /// Lays out UTF-8 text ('\n' breaks lines) at pixel size `size` (the em size, as a CSS font-size).
     /// Positions are in pixels, y up, origin at the left end of the first baseline; later lines go
@@ -37,7 +41,13 @@ public:
     float Ascent(float size) const;
     /// Depth below the baseline at `size` (positive).
     float Descent(float size) const;
-    /// GL texture (single-channel coverage atlas, sampled .r), created lazily in the current
+    /// The atlas value on a glyph's edge: inside is above it, outside below.
+    static constexpr float EdgeValue = 0.5f;
+    /// The atlas value `outset` pixels outside a glyph's edge in text of size `size`: the
+    /// threshold that draws the glyph grown by an outline that wide. Outlines wider than the
+    /// field reaches stop a pixel short of its end.
+    float OutsetValue(float outset, float size) const;
+    /// GL texture (single-channel distance atlas, sampled .r), created lazily in the current
     /// context and created again after the GL context is replaced.
     unsigned int Texture() const;
 
@@ -54,6 +64,7 @@ private:
 
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::unordered_map<uint64_t, float> kerning_;  // (left << 32 | right) -> baked-size pixels
+    // Rows top-down as stb lays them out; uploaded as is, so v grows downwards in the glyph.
     std::vector<uint8_t> atlas_;
     int atlasSize_ = 0;
     float bakedSize_ = 0.0f;

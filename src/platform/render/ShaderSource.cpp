@@ -166,7 +166,9 @@ constexpr std::string_view TextFragment = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 void main() {
-    float coverage = texture(_MainTex, v_Uv).r;
+    // The font atlas holds distances: 0.5 on the glyph's edge, anti-aliased over a pixel.
+    float d = texture(_MainTex, v_Uv).r;
+    float coverage = clamp(0.5 + (d - 0.5) / max(fwidth(d), 1e-4), 0.0, 1.0);
     vec4 c = _Color * v_Color;
     float a = c.a * coverage;
     vec3 rgb = mix(c.rgb, _FogColor.rgb, FogFactor(v_WorldPos));

@@ -56,9 +56,11 @@ Vector2 AlignmentFractions(TextAnchor anchor) {
     return {0.5f, 0.5f};
 }
 
-/// One quad of a glyph grown by `margin` on each side, with uv grown to match.
+/// One quad of a glyph grown by `margin` on each side (at most as far as its distance field
+/// reaches), with uv grown to match.
 UIQuad GlyphQuad(const Font::GlyphQuad& g, Vector2 offset, float margin, const Matrix4& toScreen) {
     UIQuad q;
+    margin = std::min(margin, g.reach);
     const Vector2 size = g.p1 - g.p0;
     const Vector2 uvPerUnit = (g.uv1 - g.uv0) / size;
     const Rect r{g.p0 + offset - Vector2(margin), g.p1 + offset + Vector2(margin)};
@@ -69,8 +71,10 @@ UIQuad GlyphQuad(const Font::GlyphQuad& g, Vector2 offset, float margin, const M
     q.uv[1] = {uv0.x, uv1.y};
     q.uv[2] = uv1;
     q.uv[3] = {uv1.x, uv0.y};
-    q.uvRect = Vector4(glm::min(g.uv0, g.uv1), glm::max(g.uv0, g.uv1));
-    q.dilation = glm::abs(uvPerUnit) * margin;
+    const Vector2 cell0 = g.uv0 - uvPerUnit * g.reach;
+    const Vector2 cell1 = g.uv1 + uvPerUnit * g.reach;
+    q.uvRect = Vector4(glm::min(cell0, cell1), glm::max(cell0, cell1));
+    q.primitive = UIPrimitive::Glyph;
     return q;
 }
 
@@ -136,12 +140,15 @@ void Text::Draw(UIBatch& batch, const UIWalkState& state) const {
     const Matrix4 toScreen = ScreenMatrix(state);
     const unsigned int texture = font.Texture();
     const bool outlined = outlineWidth > 0.0f && outline.w > 0.0f;
-    const float margin = outlined ? outlineWidth : 0.0f;
-    auto pass = [&](Color c, Vector2 offset, bool dilated) {
+    // The quads reach a canvas unit past the edge they draw, room for its anti-aliasing.
+    const float fillMargin = 1.0f;
+    const float outlineMargin = outlineWidth + 1.0f;
+    const float outlineEdge = font.OutsetValue(outlineWidth, size);
+    auto pass = [&](Color c, Vector2 offset, bool asOutline) {
         if (c.w <= 0.0f) return;
         for (const Font::GlyphQuad& g : glyphs) {
-            UIQuad q = GlyphQuad(g, offset, dilated ? margin : 0.0f, toScreen);
-            q.primitive = dilated ? UIPrimitive::GlyphOutline : UIPrimitive::Glyph;
+            UIQuad q = GlyphQuad(g, offset, asOutline ? outlineMargin : fillMargin, toScreen);
+            q.edgeValue = asOutline ? outlineEdge : Font::EdgeValue;
             q.color = c;
             q.texture = texture;
             batch.Add(q);

@@ -18,13 +18,13 @@ void UIBatch::Add(const UIQuad& q) {
     if (textured) draw.texture = q.texture;
     ++draw.quadCount;
 
-    const bool glyph = q.primitive == UIPrimitive::Glyph || q.primitive == UIPrimitive::GlyphOutline;
+    const bool glyph = q.primitive == UIPrimitive::Glyph;
     const Vector4 shape(q.halfSize, q.cornerRadius, q.thickness);
     const Vector4 style(static_cast<float>(q.primitive), static_cast<float>(q.fillMethod), q.fillAmount,
                         q.fillClockwise ? 1.0f : 0.0f);
     const Vector4 extra = glyph ? q.uvRect : q.borderColor;
     const Vector4 extra2 =
-        glyph ? Vector4(q.dilation, 0.0f, 0.0f) : Vector4(q.borderWidth, q.blur, q.gradient, 0.0f);
+        glyph ? Vector4(q.edgeValue, 0.0f, 0.0f, 0.0f) : Vector4(q.borderWidth, q.blur, q.gradient, 0.0f);
     for (int i = 0; i < 4; ++i) {
         vertices_.push_back({q.corners[i], q.uv[i], q.local[i], q.color, shape, style, extra, extra2});
     }

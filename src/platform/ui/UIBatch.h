@@ -1,7 +1,7 @@
 #pragma once
 // The UI's vertex stream for one frame: graphics add quads in screen pixels with the
 // parameters the UI shader needs to draw them (a vector shape evaluated as a signed
-// distance, a sprite, or a text glyph with its outline), and consecutive quads that
+// distance, a sprite, or a text glyph or its outline), and consecutive quads that
 // sample the same texture share one draw. Shapes sample nothing, so they join any draw.
 
 #include <cstddef>
@@ -11,15 +11,7 @@
 #include "platform/ui/Rect.h"
 
 /// How the shader colours a quad; the numbers are the shader's.
-enum class UIPrimitive {
-    Rectangle = 0,
-    RoundedRectangle = 1,
-    Circle = 2,
-    Ring = 3,
-    Sprite = 4,
-    Glyph = 5,
-    GlyphOutline = 6
-};
+enum class UIPrimitive { Rectangle = 0, RoundedRectangle = 1, Circle = 2, Ring = 3, Sprite = 4, Glyph = 5 };
 
 /// How a fill amount cuts a shape or sprite; the numbers are the shader's.
 enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
@@ -48,9 +40,10 @@ struct UIQuad {
     float blur = 0.0f;
     /// Lightens the top and darkens the bottom by this fraction.
     float gradient = 0.0f;
-    /// Glyphs: the glyph's cell in the atlas (min u, min v, max u, max v) and the outline's reach in uv.
+    /// Glyphs: the glyph's cell in the distance atlas (min u, min v, max u, max v) and the atlas
+    /// value the drawn edge lies on (lower for an outline).
     Vector4 uvRect{0.0f};
-    Vector2 dilation{0.0f};
+    float edgeValue = 0.5f;
     /// GL texture sampled by sprites and glyphs; 0 for shapes.
     unsigned int texture = 0;
 
@@ -67,7 +60,7 @@ struct UIVertex {
     Vector4 shape;   // half size x, y, corner radius, thickness
     Vector4 style;   // primitive, fill method, fill amount, clockwise
     Vector4 extra;   // border colour, or a glyph's uv rect
-    Vector4 extra2;  // border width, blur, gradient | dilation u, v
+    Vector4 extra2;  // border width, blur, gradient | a glyph's edge value
 };
 
 class UIBatch {

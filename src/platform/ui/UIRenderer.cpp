@@ -47,7 +47,7 @@ void main() {
 }
 )";
 
-// Primitives: 0 rectangle, 1 rounded rectangle, 2 circle, 3 ring, 4 sprite, 5 glyph, 6 outlined glyph.
+// Primitives: 0 rectangle, 1 rounded rectangle, 2 circle, 3 ring, 4 sprite, 5 glyph.
 // Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial from the top.
 constexpr const char* FragmentSource = R"(#version 300 es
 precision highp float;
@@ -108,23 +108,13 @@ float FillMask(vec2 p) {
     return Edge((amount * TAU - angle) * r, pixel) * Edge(angle * r, pixel);
 }
 
-float GlyphSample(vec2 uv) {
+// The glyph's coverage from the distance atlas: inside where the value is above `edge`, with a
+// one-pixel anti-aliased edge. Outside the glyph's cell is far outside, so neighbours never show.
+float GlyphCoverage(vec2 uv, float edge) {
     vec4 cell = v_extra;
-    if (uv.x < cell.x || uv.y < cell.y || uv.x > cell.z || uv.y > cell.w) return 0.0;
-    return texture(u_texture, uv).r;
-}
-
-// The glyph grown by the outline's reach: the strongest coverage on rings around the point.
-float DilatedGlyph(vec2 uv) {
-    float coverage = GlyphSample(uv);
-    for (int ring = 1; ring <= 2; ++ring) {
-        vec2 reach = v_extra2.xy * float(ring) * 0.5;
-        for (int k = 0; k < 16; ++k) {
-            float a = float(k) * TAU / 16.0;
-            coverage = max(coverage, GlyphSample(uv + reach * vec2(cos(a), sin(a))));
-        }
-    }
-    return coverage;
+    float d = texture(u_texture, uv).r;
+    if (uv.x < cell.x || uv.y < cell.y || uv.x > cell.z || uv.y > cell.w) d = 0.0;
+    return clamp(0.5 + (d - edge) / max(fwidth(d), 1e-4), 0.0, 1.0);
 }
 
 void main() {
@@ -132,9 +122,7 @@ void main() {
     vec4 color = v_color;
     float coverage;
     if (primitive == 5) {
-        coverage = GlyphSample(v_uv);
-    } else if (primitive == 6) {
-        coverage = DilatedGlyph(v_uv);
+        coverage = GlyphCoverage(v_uv, v_extra2.x);
     } else if (primitive == 4) {
         vec4 texel = texture(u_texture, v_uv);  // premultiplied
         float mask = FillMask(v_local) * color.a;
