@@ -33,11 +33,11 @@ set(RINGROLL_FUZZ_TARGETS
     "level|LevelFile|assets/levels"
     "input_script|InputScript|fuzz/seeds/input_script")
 
-foreach(spec ${RINGROLL_FUZZ_TARGETS})
-    string(REPLACE "|" ";" spec "${spec}")
-    list(GET spec 0 target)
-    list(GET spec 1 entry)
-    list(GET spec 2 seeds)
+foreach(row ${RINGROLL_FUZZ_TARGETS})
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 target)
+    list(GET row 1 entry)
+    list(GET row 2 seeds)
     string(REPLACE "," ";" seeds "${seeds}")
     list(TRANSFORM seeds PREPEND ${CMAKE_SOURCE_DIR}/)
 
