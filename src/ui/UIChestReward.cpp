@@ -22,6 +22,7 @@
 #include "progress/AppValueController.h"
 #include "progress/StoreDataset.h"
 #include "services/AdsManager.h"
+#include "services/SoundManager.h"
 #include "ui/UICoinAnimation.h"
 #include "ui/UIManager.h"
 #include "ui/UIStore.h"
@@ -136,6 +137,7 @@ Sequence UIChestReward::ScaleImage(int index) {
     KeyCountFor -= 1;
     SpendStoredKeys();
     KeyImageUpdate();
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Chest);
 
     const BoxParts parts = PartsOf(box, index);
     const bool skin = TryWinSkin(parts.panel, parts.label);
@@ -171,7 +173,10 @@ int UIChestReward::DrawAmount() {
 
 void UIChestReward::OnBoxShown(GameObject* box, bool skin) {
     SetUsable(BackButton, true);
-    if (skin) return;
+    if (skin) {
+        if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Unlock);
+        return;
+    }
     if (UICoinAnimation* flight = box->GetComponent<UICoinAnimation>()) {
         flight->SetRewardButton();
     } else {

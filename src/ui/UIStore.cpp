@@ -24,6 +24,7 @@
 #include "progress/PreferenceKeys.h"
 #include "progress/StoreDataset.h"
 #include "services/AdsManager.h"
+#include "services/SoundManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIStoreCategoryPrefab.h"
 #include "ui/UIStoreItemPrefab.h"
@@ -213,6 +214,7 @@ void UIStore::SetBuy(int ItemIndex) {
         item.isSelected = false;
     const std::string name = NotPurchasedItems[static_cast<size_t>(ItemIndex)]->ItemName;
     const int position = StoreDataset::Unlock(*category, name);
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Unlock);
     SetSelect(position);
     SaveDataset(true);
     CreateItems(CurrentCategoryIndex);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/data/JsonRecord.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/data/Template.h"
@@ -281,6 +282,7 @@ protected:
 TEST_F(ChestSkins, OneBoxAVisitHoldsALockedSkinWhichTheStoreThenCountsAsUnlocked) {
     ASSERT_NE(ShowChestWithSkins(3), nullptr);
     const int money = AppValueController::Instance->MONEY;
+    AudioSystem::ClearCalls();
     Tap(*Box(0));
     EXPECT_EQ(Panel(0)->GetChild(2)->gameObject()->GetComponent<Text>()->text, "NEW SKIN");
     EXPECT_EQ(Pending(), 0);
@@ -291,6 +293,13 @@ TEST_F(ChestSkins, OneBoxAVisitHoldsALockedSkinWhichTheStoreThenCountsAsUnlocked
     EXPECT_EQ(AppValueController::Instance->StoreItemMoneyCost, 4500 + 3100);
     SettleFlights();
     EXPECT_TRUE(chest->BackButton->interactable);
+    // The box opens with the chest's sound and the skin it held arrives with the unlock's.
+    std::vector<std::string> played;
+    for (const AudioCall& call : AudioSystem::calls()) {
+        if (call.kind == AudioCall::Kind::Play && !call.music) played.push_back(call.clip);
+    }
+    EXPECT_NE(std::find(played.begin(), played.end(), "Sound/ChestOpen"), played.end());
+    EXPECT_NE(std::find(played.begin(), played.end(), "Sound/Unlock"), played.end());
     // The next box of the visit holds coins again.
     Tap(*Box(1));
     const int amount = Amount(1);
