@@ -14,6 +14,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/IAdNetwork.h"
 #include "platform/sdk/PlatformServices.h"
@@ -105,6 +106,23 @@ bool PressableAt(const GameObject* screen, const std::string& operation, Vector2
         const Vector2 centre = RectTransform::ScreenRectOf(*button->gameObject()).center();
         const Graphic* hit = UIEventSystem::Raycast(centre);
         if (hit && hit->gameObject()->GetComponentInParent<Button>() == button) {
+            at = centre;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where to tap a closed box of the chest screen, when a tap there would land on it (no coins of an
+// opened box are flying over the grid).
+bool ClosedBoxAt(const GameObject* screen, Vector2& at) {
+    const Transform* grid = screen ? screen->transform()->Find("Panel/Grid") : nullptr;
+    if (!grid) return false;
+    for (Button* box : grid->gameObject()->GetComponentsInChildren<Button>()) {
+        if (!box->IsInteractable()) continue;
+        const Vector2 centre = RectTransform::ScreenRectOf(*box->gameObject()).center();
+        const Graphic* hit = UIEventSystem::Raycast(centre);
+        if (hit && hit->gameObject()->GetComponentInParent<Button>() == box) {
             at = centre;
             return true;
         }
@@ -226,7 +244,8 @@ Sequence Autopilot::LeaveResult() {
             claimed = claimed || claimNow;
             co_await PressThrough(screen, claimNow ? "SetRewardButton" : "SetNoThanksButton", claimNow);
         } else if (shown == Shown::Chest) {
-            co_await PressThrough(screen, "SetBackButton", false);
+            co_await OpenBoxes(screen);
+            if (!stopped_) co_await PressThrough(screen, "SetBackButton", false);
         } else if (shown == Shown::Unknown) {
             Stop(UnknownScreen(*screen));
         } else {
@@ -234,6 +253,30 @@ Sequence Autopilot::LeaveResult() {
         }
     }
     Report(line_ + ResultTail());
+}
+
+Sequence Autopilot::OpenBoxes(GameObject* screenObject) {
+    const Ref<GameObject> screen(screenObject);
+    const Ref<UIChestReward> chest(screen ? screen->GetComponent<UIChestReward>() : nullptr);
+    // One tap a box while keys are left; each waits for the coins of the box before to land.
+    double since = Time::unscaledTime;
+    Vector2 at;
+    while (screen && chest && chest->KeyCountFor > 0) {
+        if (Time::unscaledTime - since > screenPatience) {
+            Stop("no box of " + screen->name + " could be opened");
+            co_return;
+        }
+        if (!ClosedBoxAt(screen, at)) {
+            co_await NextFrame();
+            continue;
+        }
+        co_await WaitSeconds(startDelay);
+        if (!screen || !ClosedBoxAt(screen, at)) continue;
+        Tap(at);
+        co_await NextFrame();
+        Release();
+        since = Time::unscaledTime;
+    }
 }
 
 Sequence Autopilot::PressThrough(GameObject* screenObject, std::string_view operation, bool video) {

@@ -90,6 +90,8 @@ private:
     /// Taps the shown button of `screen` bound to `operation` and waits for the screen to go (after a
     /// `video`, only as long as the video and its aftermath last).
     Sequence PressThrough(GameObject* screen, std::string_view operation, bool video);
+    /// Opens the chest's boxes by tapping them, one a key.
+    Sequence OpenBoxes(GameObject* screen);
     /// Ends the play; its last line names `why`.
     void Stop(const std::string& why);
     /// The main menu shows a level ready to start.

@@ -81,6 +81,12 @@ TEST_P(ScreensLoop, LevelsAdvanceByWinsAndCoinsByWhatTheLinesPaid) {
     saved.Open(dir);
     EXPECT_EQ(saved.GetInt("CurrentLevelIndex"), level);
     EXPECT_EQ(saved.GetInt("MONEY"), 1000 + paid);
+    if (c.keys > 0) {
+        // The first win led through the chest screen, where every key opened a box of at least 169
+        // coins (a box may hold a skin instead, at most one a visit).
+        EXPECT_GE(lines.front().paid, 2 * 169) << run.out;
+        EXPECT_LT(saved.GetInt("Key"), 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ScreensLoop,
