@@ -95,20 +95,24 @@ bool BoundTo(const Button& button, const std::string& operation) {
                        [&operation](const UIHandler& h) { return h.method && h.method->name == operation; });
 }
 
+// Where a tap on `button` would land on it: it is usable and nothing covers its centre.
+bool LandsOn(Button& button, Vector2& at) {
+    if (!button.IsInteractable()) return false;
+    const Vector2 centre = RectTransform::ScreenRectOf(*button.gameObject()).center();
+    const Graphic* hit = UIEventSystem::Raycast(centre);
+    if (!hit || hit->gameObject()->GetComponentInParent<Button>() != &button) return false;
+    at = centre;
+    return true;
+}
+
 // Where to tap the shown button of `screen` that the template bound to `operation`, when a tap there
-// would land on it: nothing covers it, it is usable, no video or screen change is under way.
+// would land on it and no video or screen change is under way.
 bool PressableAt(const GameObject* screen, const std::string& operation, Vector2& at) {
     if (!screen || PlatformServices::Ads().overlay() || !UIManager::Instance ||
         UIManager::Instance->UIAnimationActive)
         return false;
     for (Button* button : screen->GetComponentsInChildren<Button>()) {
-        if (!BoundTo(*button, operation) || !button->IsInteractable()) continue;
-        const Vector2 centre = RectTransform::ScreenRectOf(*button->gameObject()).center();
-        const Graphic* hit = UIEventSystem::Raycast(centre);
-        if (hit && hit->gameObject()->GetComponentInParent<Button>() == button) {
-            at = centre;
-            return true;
-        }
+        if (BoundTo(*button, operation) && LandsOn(*button, at)) return true;
     }
     return false;
 }
@@ -119,13 +123,7 @@ bool ClosedBoxAt(const GameObject* screen, Vector2& at) {
     const Transform* grid = screen ? screen->transform()->Find("Panel/Grid") : nullptr;
     if (!grid) return false;
     for (Button* box : grid->gameObject()->GetComponentsInChildren<Button>()) {
-        if (!box->IsInteractable()) continue;
-        const Vector2 centre = RectTransform::ScreenRectOf(*box->gameObject()).center();
-        const Graphic* hit = UIEventSystem::Raycast(centre);
-        if (hit && hit->gameObject()->GetComponentInParent<Button>() == box) {
-            at = centre;
-            return true;
-        }
+        if (LandsOn(*box, at)) return true;
     }
     return false;
 }

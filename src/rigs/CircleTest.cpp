@@ -11,6 +11,7 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "ring/AnimateCutout.h"
 #include "ring/Circle.h"
+#include "ring/CircleManager.h"
 
 REGISTER_COMPONENT(CircleTest, Field("CirclePartPrefab", &CircleTest::CirclePartPrefab),
                    Field("RightCircleParent", &CircleTest::RightCircleParent),
@@ -55,7 +56,7 @@ void CircleTest::AddPart(bool right, int index, float pivotAngle) {
         circle->IsRight = right;
         circle->Index = index;
     }
-    const float step = right ? PartDegrees : -PartDegrees;
+    const float step = right ? CircleManager::PartDegrees : -CircleManager::PartDegrees;
     part->transform()->SetLocalEulerAngles({0.0f, 0.0f, pivotAngle + step * static_cast<float>(index)});
     // The rig has no dissolve: a part is fully shown from the start.
     if (auto* cutout = part->GetComponent<AnimateCutout>()) cutout->Value = 0.0f;
@@ -120,7 +121,7 @@ Sequence CircleTest::FindNewPivotGameObject(bool isRight, int breakAmount) {
 
 void CircleTest::CircleRotateAnim(bool isRight, int /*breakCount*/) {
     const Circle* pivot = CurrentPivotGameObject ? CurrentPivotGameObject->GetComponent<Circle>() : nullptr;
-    const float turn = PartDegrees * static_cast<float>(pivot ? pivot->Index : 0);
+    const float turn = CircleManager::PartDegrees * static_cast<float>(pivot ? pivot->Index : 0);
     transform()->Rotate({0.0f, 0.0f, isRight ? turn : -turn});
 }
 

@@ -18,8 +18,6 @@ class CircleTest : public Component {
 public:
     static inline CircleTest* Instance = nullptr;
 
-    /// Degrees of arc one part covers.
-    static constexpr float PartDegrees = 6.0f;
     /// Collecting stops after the pair that takes both halves together past this many parts.
     static constexpr int MaxTotalCount = 57;
 
