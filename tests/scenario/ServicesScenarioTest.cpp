@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "scenario/AnalyticsLedger.h"
 #include "scenario/GameRun.h"
 
 namespace {
@@ -20,9 +20,6 @@ std::vector<nlohmann::json> AnalyticsLines(const std::filesystem::path& dir) {
         lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
-
-/// The balance every first start stores before any coin changes hands.
-constexpr long long StartingBalance = 1000;
 
 TEST(ServicesScenario, APlayedLevelReportsItsStartEndAndCoinsUnderTheDevicesId) {
     const struct {
@@ -39,16 +36,11 @@ TEST(ServicesScenario, APlayedLevelReportsItsStartEndAndCoinsUnderTheDevicesId) 
         const std::string deviceId = ReadFile(dir / "device_id").substr(0, 32);
         ASSERT_EQ(deviceId.size(), 32u);
         std::vector<std::string> progression;
-        long long reportedChange = 0;
         for (const nlohmann::json& line : AnalyticsLines(dir)) {
             EXPECT_EQ(line["userId"], deviceId) << line.dump();
             if (line["category"] == "progression")
                 progression.push_back(line["status"].get<std::string>() + " " +
                                       line["progression01"].get<std::string>());
-            if (line["category"] == "resource" && line["currency"] == "Money") {
-                const long long amount = std::llround(line["amount"].get<double>());
-                reportedChange += line["flow"] == "Source" ? amount : -amount;
-            }
         }
         const std::string level = std::to_string(c.level);
         const bool won = run.out.find("level " + level + ": won") != std::string::npos;
@@ -56,8 +48,9 @@ TEST(ServicesScenario, APlayedLevelReportsItsStartEndAndCoinsUnderTheDevicesId) 
                   (std::vector<std::string>{"Start " + level, (won ? "Complete " : "Fail ") + level}))
             << run.out;
         // Every coin that came or went since the first start was reported.
-        const auto prefs = nlohmann::json::parse(ReadFile(dir / "prefs.json"));
-        EXPECT_EQ(prefs["data"]["ints"]["MONEY"].get<long long>() - StartingBalance, reportedChange);
+        const AnalyticsLedger ledger = AnalyticsLedger::Read(dir);
+        EXPECT_TRUE(ledger.unreadable.empty()) << ledger.unreadable.front();
+        EXPECT_EQ(AnalyticsLedger::StoredBalance(dir), ledger.Balance());
     }
 }
 
