@@ -2,6 +2,7 @@
 
 #include "gameplay/Autopilot.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/ResultReporter.h"
 #include "platform/app/App.h"
 #include "platform/core/Scene.h"
 #include "platform/data/PrefsStore.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
         if (App::options().level) PrefsStore::SetInt(LevelController::LevelKey, *App::options().level);
     };
     app.onSceneLoaded = [](Scene& scene) {
+        // Ahead of the autopilot, so that a level's line comes before the autopilot's own note.
+        scene.CreateGameObject("ResultReporter")->AddComponent<ResultReporter>();
         if (App::options().autoplay) {
             auto* pilot = scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
             pilot->idle = App::options().autoplayIdle;

@@ -8,6 +8,7 @@
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/ResultReporter.h"
 #include "platform/core/Application.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
@@ -198,11 +199,9 @@ Sequence Autopilot::PlayLevel() {
         co_await NextFrame();
     }
     Release();
-    const float runTime = static_cast<float>(Time::time - started);
-    const float at = RunnerZ();
     if (!game->IsLevelSuccess && !game->IsGameOver) {
         played.push_back({level_, Outcome::Unfinished});
-        Report("level " + std::to_string(level_) + ": unfinished at=" + OneDecimal(at));
+        Report("level " + std::to_string(level_) + ": unfinished at=" + OneDecimal(RunnerZ()));
         Stop("the level did not end");
         co_return;
     }
@@ -213,13 +212,11 @@ Sequence Autopilot::PlayLevel() {
     Shown shown = Shown::Changing;
     while ((shown = ShownScreen(&screen)) != Shown::LevelComplete && shown != Shown::LevelFailed) {
         if (shown == Shown::Unknown || Time::unscaledTime - ended > screenPatience) {
-            Report(ResultLine(runTime, at));
             Stop(shown == Shown::Unknown ? UnknownScreen(*screen) : "no result screen after the level");
             co_return;
         }
         co_await NextFrame();
     }
-    line_ = ResultLine(runTime, at);
     moneyBefore_ = Money();
 }
 
@@ -250,7 +247,6 @@ Sequence Autopilot::LeaveResult() {
             co_await NextFrame();
         }
     }
-    Report(line_ + ResultTail());
 }
 
 Sequence Autopilot::OpenBoxes(GameObject* screenObject) {
@@ -314,6 +310,8 @@ Sequence Autopilot::PressThrough(GameObject* screenObject, std::string_view oper
 }
 
 void Autopilot::Stop(const std::string& why) {
+    // The level's own line comes first, as far as the level got.
+    if (ResultReporter::Instance) ResultReporter::Instance->FlushLevel();
     stopped_ = true;
     stopReason_ = why;
 }
@@ -322,25 +320,6 @@ bool Autopilot::MenuReady() {
     const GameManager* game = GameManager::Instance;
     return ShownScreen() == Shown::MainMenu && game && !game->IsLevelStart && !game->IsGameOver &&
            !game->IsLevelSuccess;
-}
-
-std::string Autopilot::ResultLine(float runTime, float failedAt) const {
-    const GameManager* game = GameManager::Instance;
-    char line[160];
-    if (game->IsLevelSuccess) {
-        std::snprintf(line, sizeof line, "level %d: won coins=%d parts=%d keys=%d multiplier=%g time=%.1f",
-                      level_, game->CollectedCoinCount, game->CollectedCirclePartCount,
-                      game->FakeKeyCount - game->RunStartKeyCount, game->RewardMultiplier, runTime);
-    } else {
-        std::snprintf(line, sizeof line, "level %d: failed at=%.1f time=%.1f", level_, failedAt, runTime);
-    }
-    return line;
-}
-
-// What the result screens made of the level: the coins a win paid, or a failed level skipped.
-std::string Autopilot::ResultTail() const {
-    if (played.back().outcome == Outcome::Won) return " paid=" + std::to_string(Money() - moneyBefore_);
-    return LevelNumber() > level_ ? " skipped" : "";
 }
 
 // What a player sees of the road: where each special stretch starts and ends and what it is,
@@ -447,6 +426,5 @@ void Autopilot::Tap(Vector2 at) {
 }
 
 void Autopilot::Report(const std::string& line) const {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    ResultReporter::Print(line);
 }

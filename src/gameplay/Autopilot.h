@@ -4,10 +4,11 @@
 // the result screens back to the menu. It reads the scene as a player reads the screen: the special
 // stretches and their kinds (a stick way's rails by their turn), the obstacles and which side of the
 // road they stand on, how long each half of the ring is, which screen is shown and where its buttons
-// are. It prints one line per level played and ends the app when done.
+// are. The levels' result lines are the ResultReporter's; the autopilot adds a line of its own when it
+// stops short (a level that did not end, a screen it does not know), and ends the app when done.
 //
 // Its play is one timed sequence: on the menu tap to start, steer every frame until the level ends,
-// answer the result screens (decline, or claim with the video), report, and go on to the next level.
+// answer the result screens (decline, or claim with the video), and go on to the next level.
 // A screen it does not know, or one that waits too long, ends the play with a line that says so.
 
 #include <string>
@@ -68,6 +69,8 @@ public:
     float CurrentRoll() const;
     /// The screen shown now, and its object (null while screens change).
     static Shown ShownScreen(GameObject** screen = nullptr);
+    /// The main menu shows a level ready to start.
+    static bool MenuReady();
 
 private:
     /// A special stretch as the autopilot sees it.
@@ -85,7 +88,7 @@ private:
     Sequence ReachMenu();
     /// Plays the level on screen to its end and waits for its result screen.
     Sequence PlayLevel();
-    /// Answers the result screens until the main menu shows again, then reports the level.
+    /// Answers the result screens until the main menu shows again.
     Sequence LeaveResult();
     /// Taps the shown button of `screen` bound to `operation` and waits for the screen to go (after a
     /// `video`, only as long as the video and its aftermath last).
@@ -94,10 +97,6 @@ private:
     Sequence OpenBoxes(GameObject* screen);
     /// Ends the play; its last line names `why`.
     void Stop(const std::string& why);
-    /// The main menu shows a level ready to start.
-    static bool MenuReady();
-    std::string ResultLine(float runTime, float failedAt) const;
-    std::string ResultTail() const;
     void ReadRoad();
     float RollFor(const Stretch& stretch) const;
     void Steer();
@@ -113,8 +112,7 @@ private:
     std::string stopReason_;
     /// Where the finger is, in pixels.
     Vector2 pointer_{0.0f};
-    /// The level being played, its result line, and the coins before its result screen.
+    /// The level being played, and the coins before its result screen.
     int level_ = 0;
-    std::string line_;
     int moneyBefore_ = 0;
 };
