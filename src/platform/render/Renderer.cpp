@@ -63,6 +63,7 @@ struct FrameState {
     StreamGeometry stream;
 
     int drawCalls = 0, visible = 0, culled = 0;
+    long long triangles = 0;
     // What is bound, to skip redundant state changes within a frame.
     Shader* shader = nullptr;
     const Material* material = nullptr;
@@ -240,6 +241,7 @@ void DrawSky(FrameState& f) {
     glBindVertexArray(f.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++f.drawCalls;
+    ++f.triangles;
     glEnable(GL_DEPTH_TEST);
     f.material = nullptr;  // the fixed state above differs from the material's
 }
@@ -333,6 +335,8 @@ void DrawOpaque(FrameState& f) {
             glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(end - i));
             ++f.drawCalls;
+            f.triangles +=
+                static_cast<long long>(first.mesh->indexCount / 3) * static_cast<long long>(end - i);
         }
         i = end;
     }
@@ -350,10 +354,12 @@ void DrawTransparent(FrameState& f) {
             glBindBuffer(GL_ARRAY_BUFFER, f.instanceBuffer);
             PointInstancesAt(static_cast<size_t>(draw.instance));
             glDrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            f.triangles += draw.mesh->indexCount / 3;
         } else {
             glBindVertexArray(f.streamVao);
             glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(draw.firstIndex) * sizeof(uint32_t)));
+            f.triangles += draw.indexCount / 3;
             f.material = nullptr;  // cull state was forced off
         }
         ++f.drawCalls;
@@ -398,6 +404,10 @@ int Renderer::drawCalls() {
     return State().drawCalls;
 }
 
+long long Renderer::triangles() {
+    return State().triangles;
+}
+
 int Renderer::visibleRenderers() {
     return State().visible;
 }
@@ -409,6 +419,7 @@ int Renderer::culledRenderers() {
 void Renderer::Render(Scene& scene) {
     FrameState& f = State();
     f.drawCalls = f.visible = f.culled = 0;
+    f.triangles = 0;
     if (!GlContext::IsCurrent()) {
         WarnOnce("no GL context; nothing is drawn");
         return;

@@ -22,6 +22,8 @@ public:
     static void Render(Scene& scene);
     /// Draw calls issued by the last Render().
     static int drawCalls();
+    /// Triangles those draw calls submitted (every instance counted).
+    static long long triangles();
     /// Mesh renderers drawn and culled (outside the view) by the last Render().
     static int visibleRenderers();
     static int culledRenderers();

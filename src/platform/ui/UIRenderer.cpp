@@ -291,6 +291,13 @@ private:
     GLint srcRgb_ = GL_ONE, dstRgb_ = GL_ZERO, srcAlpha_ = GL_ONE, dstAlpha_ = GL_ZERO, program_ = 0;
 };
 
+/// What the last Render() submitted.
+struct SubmitCounts {
+    int drawCalls = 0;
+    long long triangles = 0;
+};
+SubmitCounts counts;
+
 void Submit(const UIBatch& batch) {
     const SavedState saved;
     glDisable(GL_DEPTH_TEST);
@@ -318,6 +325,8 @@ void Submit(const UIBatch& batch) {
         glBindTexture(GL_TEXTURE_2D, draw.texture ? draw.texture : gpu.whiteTexture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(draw.firstQuad * 6 * sizeof(GLuint)));
+        ++counts.drawCalls;
+        counts.triangles += static_cast<long long>(draw.quadCount) * 2;
     }
 }
 
@@ -336,7 +345,16 @@ void UIRenderer::Collect(Scene& scene, UIBatch& batch) {
     }
 }
 
+int UIRenderer::drawCalls() {
+    return counts.drawCalls;
+}
+
+long long UIRenderer::triangles() {
+    return counts.triangles;
+}
+
 void UIRenderer::Render(Scene& scene) {
+    counts = {};
     if (!EnsureGpu()) return;
     static UIBatch batch;
     batch.Clear();

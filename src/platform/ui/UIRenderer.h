@@ -13,6 +13,9 @@ class UIBatch;
 class UIRenderer {
 public:
     static void Render(Scene& scene);
+    /// Draw calls and triangles of the last Render().
+    static int drawCalls();
+    static long long triangles();
     /// The quads of the scene's UI as Render would draw them; no GL calls except texture uploads.
     static void Collect(Scene& scene, UIBatch& batch);
 };
