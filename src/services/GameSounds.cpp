@@ -319,17 +319,23 @@ Buffer Music() {
 
 const std::vector<SoundRecipe>& GameSounds::All() {
     static const std::vector<SoundRecipe> recipes = {
-        {"Sound/UI/Click", Click},    {"Sound/Pickup", Pickup},
-        {"Sound/Coin", Coin},         {"Sound/Break", Break},
-        {"Sound/Combo", Combo},       {"Sound/Kick", Kick},
-        {"Sound/Win", Win},           {"Sound/Fail", Fail},
-        {"Sound/Key", Key},           {"Sound/ChestOpen", ChestOpen},
-        {"Sound/Cube", Cube},         {"Sound/Unlock", Unlock},
-        {"Sound/Music", Music, true},
+        {"Sound/UI/Click", Click},
+        {"Sound/Pickup", Pickup},
+        {"Sound/Coin", Coin},
+        {"Sound/Break", Break},
+        {"Sound/Combo", Combo},
+        {"Sound/Kick", Kick},
+        {"Sound/Win", Win},
+        {"Sound/Fail", Fail},
+        {"Sound/Key", Key},
+        {"Sound/ChestOpen", ChestOpen},
+        {"Sound/Cube", Cube},
+        {"Sound/Unlock", Unlock},
+        {"Sound/Music", Music, true, true},
     };
     return recipes;
 }
 
-std::filesystem::path GameSounds::FileFor(const std::string& name) {
-    return name + ".wav";
+std::filesystem::path GameSounds::FileFor(const SoundRecipe& recipe) {
+    return recipe.name + (recipe.compressed ? ".ogg" : ".wav");
 }

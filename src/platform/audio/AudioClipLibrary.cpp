@@ -36,9 +36,11 @@ std::optional<std::filesystem::path> Locate(std::string_view name) {
     Library& library = State();
     const auto& roots = library.roots ? *library.roots : AudioClipLibrary::DefaultRoots();
     for (const auto& root : roots) {
-        std::filesystem::path file = root / (std::string(name) + ".wav");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        for (const char* extension : AudioClip::kExtensions) {
+            std::filesystem::path file = root / (std::string(name) + extension);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) return file;
+        }
     }
     return std::nullopt;
 }
@@ -48,9 +50,9 @@ AudioClip* Load(std::string_view name) {
     std::string error;
     std::unique_ptr<AudioClip> clip;
     if (const auto file = Locate(name)) {
-        clip = AudioClip::FromWav(std::string(name), *file, error);
+        clip = AudioClip::FromFile(std::string(name), *file, error);
     } else {
-        error = "no file " + std::string(name) + ".wav in the Resources folders";
+        error = "no file " + std::string(name) + ".wav or .ogg in the Resources folders";
     }
     if (!clip) {
         if (library.missing.emplace(name).second) spdlog::error("audio clip \"{}\": {}", name, error);

@@ -15,13 +15,30 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+/// The sound of `clip`'s file from `cache`, loaded by `load` on its first play; a file that fails is
+/// reported once and stays null.
+template <class Sound>
+Sound* Loaded(std::unordered_map<std::string, Sound*>& cache, const AudioClip& clip,
+              Sound* (*load)(const char*)) {
+    const std::string file = clip.file.string();
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
+    Sound* sound = load(file.c_str());
+    if (!sound) spdlog::error("audio clip \"{}\": {}", clip.name, Mix_GetError());
+    cache[file] = sound;
+    return sound;
+}
+
 }  // namespace
 
 MixerAudioBackend::~MixerAudioBackend() {
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         for (auto& [file, chunk] : chunks_) {
             if (chunk) Mix_FreeChunk(chunk);
+        }
+        for (auto& [file, stream] : music_) {
+            if (stream) Mix_FreeMusic(stream);
         }
         Mix_CloseAudio();
     }
@@ -40,16 +57,15 @@ bool MixerAudioBackend::Open(std::string& error) {
     }
     deviceOpen_ = true;
     Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kMusicChannel + 1);
     channelVoice_.assign(kChannels, 0);
     return true;
 }
 
 bool MixerAudioBackend::Start(uint32_t voice, const AudioClip& clip, float volume, bool loop, bool music) {
-    Mix_Chunk* chunk = ChunkFor(clip);
+    if (music) return StartMusic(voice, clip, volume, loop);
+    Mix_Chunk* chunk = Loaded(chunks_, clip, Mix_LoadWAV);
     if (!chunk) return false;
-    if (music) Mix_HaltChannel(kMusicChannel);
-    const int channel = Mix_PlayChannel(music ? kMusicChannel : -1, chunk, loop ? -1 : 0);
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
         if (!channelsFullLogged_) spdlog::warn("audio: every channel is busy; \"{}\" not played", clip.name);
         channelsFullLogged_ = true;
@@ -62,7 +78,28 @@ bool MixerAudioBackend::Start(uint32_t voice, const AudioClip& clip, float volum
     return true;
 }
 
+bool MixerAudioBackend::StartMusic(uint32_t voice, const AudioClip& clip, float volume, bool loop) {
+    Mix_Music* stream = Loaded(music_, clip, Mix_LoadMUS);
+    if (!stream) return false;
+    // The new music replaces whatever the stream played.
+    musicVoice_ = 0;
+    if (Mix_PlayMusic(stream, loop ? -1 : 0) != 0) {
+        spdlog::error("audio clip \"{}\": {}", clip.name, Mix_GetError());
+        return false;
+    }
+    Mix_VolumeMusic(MixerVolume(volume));
+    musicVoice_ = voice;
+    spdlog::debug("audio: music stream plays \"{}\"{} at volume {}/{}", clip.name, loop ? " looping" : "",
+                  Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    return true;
+}
+
 void MixerAudioBackend::Stop(uint32_t voice) {
+    if (voice != 0 && voice == musicVoice_) {
+        Mix_HaltMusic();
+        musicVoice_ = 0;
+        return;
+    }
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -70,11 +107,16 @@ void MixerAudioBackend::Stop(uint32_t voice) {
 }
 
 bool MixerAudioBackend::IsPlaying(uint32_t voice) const {
+    if (voice != 0 && voice == musicVoice_) return Mix_PlayingMusic() != 0;
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void MixerAudioBackend::SetVolume(uint32_t voice, float volume) {
+    if (voice != 0 && voice == musicVoice_) {
+        Mix_VolumeMusic(MixerVolume(volume));
+        return;
+    }
     const int channel = ChannelOf(voice);
     if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
 }
@@ -82,20 +124,11 @@ void MixerAudioBackend::SetVolume(uint32_t voice, float volume) {
 void MixerAudioBackend::SetPaused(bool paused) {
     if (paused) {
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
-}
-
-Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
-    const std::string file = clip.file.string();
-    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) {
-        spdlog::error("audio clip \"{}\": {}", clip.name, Mix_GetError());
-    }
-    chunks_[file] = chunk;
-    return chunk;
 }
 
 int MixerAudioBackend::ChannelOf(uint32_t voice) const {

@@ -1,8 +1,9 @@
 #pragma once
-// Plays through the sound device with SDL2_mixer: every clip is a chunk loaded on its first play
-// and kept; effects share the mixer's channels, and channel 0 is kept aside for the music, so a burst
-// of effects never cuts the music off. Each channel remembers which voice it plays, so a voice whose
-// channel has since gone to another clip reads as finished.
+// Plays through the sound device with SDL2_mixer. Effects are chunks, each loaded on its first play
+// and kept, and share the mixer's channels; each channel remembers which voice it plays, so a voice
+// whose channel has since gone to another clip reads as finished. The music is the mixer's music
+// stream, decoded as it plays: starting it reads only the file's headers, and a long loop is never
+// held decoded in memory. A burst of effects never cuts the music off, since it uses no channel.
 
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "platform/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 class MixerAudioBackend : public AudioBackend {
 public:
@@ -31,14 +33,16 @@ public:
 
 private:
     static constexpr int kChannels = 32;
-    static constexpr int kMusicChannel = 0;
 
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    bool StartMusic(uint32_t voice, const AudioClip& clip, float volume, bool loop);
     /// The channel playing `voice`, or -1.
     int ChannelOf(uint32_t voice) const;
 
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, Mix_Music*> music_;
     std::vector<uint32_t> channelVoice_;
+    /// The voice the music stream plays, 0 for none.
+    uint32_t musicVoice_ = 0;
     bool subsystemStarted_ = false;
     bool deviceOpen_ = false;
     bool channelsFullLogged_ = false;

@@ -223,11 +223,10 @@ std::string EncodeWav(const Buffer& samples) {
     return bytes;
 }
 
-bool WriteWav(const std::filesystem::path& file, const Buffer& samples, std::string& error) {
+bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    const std::string bytes = EncodeWav(samples);
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     stream.close();
     if (!stream) {

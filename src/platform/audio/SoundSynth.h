@@ -1,7 +1,7 @@
 #pragma once
 // Small additive synthesiser that the build-time sound generator uses to make the game's clips:
 // pitched notes built from harmonics with an envelope, glide and vibrato, filtered noise bursts, and
-// a 16-bit PCM mono WAV writer. Notes can be rendered "wrapped" into a buffer, so that a tail running
+// a 16-bit PCM mono WAV encoder. Notes can be rendered "wrapped" into a buffer, so that a tail running
 // past the end continues at the start: a music loop rendered that way joins seamlessly, because the
 // sound just before the loop point is exactly the sound that the start of the buffer also holds.
 // Everything is deterministic (noise comes from a seeded generator), so every build makes the same files.
@@ -83,7 +83,7 @@ void Normalize(Buffer& samples, float peak);
 
 /// The samples as a RIFF WAV file: 16-bit PCM, mono, kSampleRate.
 std::string EncodeWav(const Buffer& samples);
-/// Writes EncodeWav(samples) to `file`; false with `error` set when it could not.
-bool WriteWav(const std::filesystem::path& file, const Buffer& samples, std::string& error);
+/// Writes `bytes` (an encoded clip) to `file`, making its folder; false with `error` set when it could not.
+bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 
 }  // namespace SoundSynth

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/TempAssets.h"
 #include "platform/data/Template.h"
+#include "platform/sdk/LogCapture.h"
 #include "platform/sdk/TempDir.h"
 
 namespace {
@@ -36,7 +38,9 @@ protected:
         SoundSynth::Buffer samples;
         SoundSynth::AddNote(samples, 0.0, note);
         std::string error;
-        ASSERT_TRUE(SoundSynth::WriteWav(dir_.path() / "Sound" / "Test.wav", samples, error)) << error;
+        ASSERT_TRUE(
+            SoundSynth::WriteFile(dir_.path() / "Sound" / "Test.wav", SoundSynth::EncodeWav(samples), error))
+            << error;
         clip_ = AudioClipLibrary::Find("Sound/Test");
         ASSERT_NE(clip_, nullptr);
     }
@@ -199,20 +203,42 @@ TEST_F(AudioSourceTest, ADesignedSourceNamesItsClipAndPlaysWhenCloned) {
     }
 }
 
+TEST_F(AudioSourceTest, ADamagedClipFileIsOneErrorNamingIt) {
+    for (const char* file : {"Sound/Broken.ogg", "Sound/Torn.wav"}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        ASSERT_TRUE(SoundSynth::WriteFile(dir_.path() / file, "RIFF\x10OggS not a clip", error)) << error;
+        const std::string name = std::filesystem::path(file).replace_extension().string();
+        LogCapture log;
+        EXPECT_EQ(AudioClipLibrary::Find(name), nullptr);
+        EXPECT_EQ(AudioClipLibrary::Find(name), nullptr);
+        EXPECT_EQ(log.Count(file), 1) << "one error naming the file";
+    }
+}
+
 TEST(AudioSystem, TheDeviceBackendPlaysAndStopsVoices) {
     if (!AudioSystem::Open(false)) GTEST_SKIP() << "no audio device (set SDL_AUDIODRIVER=dummy)";
-    AudioClip* clip = AudioClipLibrary::Find("Sound/UI/Click");
-    ASSERT_NE(clip, nullptr);
-    const uint32_t music = AudioSystem::Play(*clip, 1.0f, true, true);
-    const uint32_t effect = AudioSystem::Play(*clip, 1.0f, true, false);
+    // The music is streamed from its Ogg Vorbis file, the effects are WAV chunks; either kind of file
+    // plays either way.
+    AudioClip* song = AudioClipLibrary::Find("Sound/Music");
+    AudioClip* click = AudioClipLibrary::Find("Sound/UI/Click");
+    ASSERT_NE(song, nullptr);
+    ASSERT_NE(click, nullptr);
+    const uint32_t music = AudioSystem::Play(*song, 1.0f, true, true);
+    const uint32_t effect = AudioSystem::Play(*click, 1.0f, true, false);
+    const uint32_t oggEffect = AudioSystem::Play(*song, 0.5f, false, false);
     EXPECT_TRUE(AudioSystem::IsPlaying(music));
     EXPECT_TRUE(AudioSystem::IsPlaying(effect));
-    const uint32_t nextMusic = AudioSystem::Play(*clip, 1.0f, true, true);
+    EXPECT_TRUE(AudioSystem::IsPlaying(oggEffect));
+    const uint32_t nextMusic = AudioSystem::Play(*click, 1.0f, true, true);
     EXPECT_FALSE(AudioSystem::IsPlaying(music)) << "one music clip at a time";
     EXPECT_TRUE(AudioSystem::IsPlaying(nextMusic));
     AudioSystem::Stop(effect);
     EXPECT_FALSE(AudioSystem::IsPlaying(effect));
     EXPECT_TRUE(AudioSystem::IsPlaying(nextMusic));
+    AudioSystem::Stop(nextMusic);
+    EXPECT_FALSE(AudioSystem::IsPlaying(nextMusic));
+    EXPECT_TRUE(AudioSystem::IsPlaying(oggEffect)) << "stopping the music leaves the effects";
     AudioSystem::Close();
 }
 
