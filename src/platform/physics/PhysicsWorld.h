@@ -30,7 +30,9 @@
 //     bodies that a moving trigger or transform-following solid touches wake up.
 //  6. Trigger contacts: the contact manifolds of the step (Bullet's narrowphase,
 //     so rotated shapes are tested exactly, not by their boxes) give every pair of
-//     colliders that really overlap with at least one trigger among them. Pairs
+//     colliders that really overlap with at least one trigger among them. A pair
+//     with a trigger is only asked whether it overlaps (TriggerOverlapAlgorithm),
+//     never for a full set of contact points, which only solids need. Pairs
 //     are compared with the previous step's: new pairs get OnTriggerEnter, kept
 //     pairs OnTriggerStay, lost pairs OnTriggerExit, in that order, each pair once
 //     per step. The calls go to the enabled components of both colliders' objects

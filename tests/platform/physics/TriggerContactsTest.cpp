@@ -1,6 +1,8 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -89,6 +91,57 @@ TEST_F(PhysicsTriggers, TriggerMovingWithItsParentEntersStaysAndExitsAStaticTrig
         carrier->transform()->SetPosition({step.carrierX, 0.0f, 0.0f});
         Step();
         EXPECT_EQ(TakeLog(), step.expected) << "carrier at x = " << step.carrierX;
+    }
+}
+
+/// The corners of a 6-degree slice of a ring 0.7 m deep, lying at the bottom of the ring, in
+/// twelve steps: a hull of 30 points, the way a ring part's mesh gives one.
+std::vector<Vector3> ArcPoints() {
+    std::vector<Vector3> points;
+    const float half = glm::radians(3.0f);
+    for (int i = 0; i <= 12; ++i) {
+        const float angle = -half + 2.0f * half * static_cast<float>(i) / 12.0f;
+        for (float radius : {2.8f, 3.5f}) {
+            for (float z : {-0.35f, 0.35f})
+                points.push_back({radius * std::sin(angle), -radius * std::cos(angle), z});
+        }
+    }
+    return points;
+}
+
+TEST_F(PhysicsTriggers, LaunchedPartEntersStaysInAndLeavesAStaticTrigger) {
+    GameObject* gate = Object("Gate", {0.0f, -3.15f, 0.0f});
+    AddBox(gate, {1.0f, 20.0f, 20.0f}, true);
+    gate->AddComponent<TriggerProbe>();
+    GameObject* part = Object("Part", {-4.0f, 0.0f, 0.0f});
+    part->AddComponent<MeshCollider>()->hullPoints = ArcPoints();
+    part->AddComponent<TriggerProbe>();
+    Rigidbody* body = AddHeldBody(part);
+    body->SetVelocity({1.0f, 0.0f, 0.0f});
+    Step();
+    ASSERT_TRUE(body->isSimulated());
+    // The part's flat ends are its leftmost and rightmost points: it touches the gate when its
+    // box does.
+    const float reach = 0.5f + part->GetComponent<Collider>()->bounds().extents.x;
+
+    const struct {
+        float x;
+        Lines expected;
+    } steps[] = {
+        {-reach - 0.01f, {}},
+        {-reach + 0.01f, {"Gate Enter Part", "Part Enter Gate"}},
+        {0.0f, {"Gate Stay Part", "Part Stay Gate"}},
+        {reach - 0.01f, {"Gate Stay Part", "Part Stay Gate"}},
+        {reach + 0.01f, {"Gate Exit Part", "Part Exit Gate"}},
+        {4.0f, {}},
+        {0.2f, {"Gate Enter Part", "Part Enter Gate"}},
+    };
+    TakeLog();
+    for (const auto& step : steps) {
+        body->SetVelocity(Vec3::Zero);
+        part->transform()->SetPosition({step.x, 0.0f, 0.0f});
+        Step();
+        EXPECT_EQ(TakeLog(), step.expected) << "part at x = " << step.x;
     }
 }
 

@@ -1,0 +1,21 @@
+#include "platform/physics/TriggerDispatcher.h"
+
+#include <new>
+
+#include "platform/physics/TriggerOverlapAlgorithm.h"
+
+btCollisionAlgorithm* TriggerDispatcher::findAlgorithm(const btCollisionObjectWrapper* first,
+                                                       const btCollisionObjectWrapper* second,
+                                                       btPersistentManifold* shared,
+                                                       ebtDispatcherQueryType query) {
+    // Closest-point queries still want real distances.
+    if (query != BT_CONTACT_POINT_ALGORITHMS || !TriggerOverlapAlgorithm::Serves(first, second)) {
+        return btCollisionDispatcher::findAlgorithm(first, second, shared, query);
+    }
+    btCollisionAlgorithmConstructionInfo info;
+    info.m_dispatcher1 = this;
+    info.m_manifold = shared;
+    void* memory = allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+    return new (memory)
+        TriggerOverlapAlgorithm(info, first->getCollisionObject(), second->getCollisionObject());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The narrowphase of a pair of convex shapes where at least one is a trigger. A trigger
+// only needs to know whether it is touched, so instead of Bullet's contact manifold (GJK,
+// then EPA for the penetration depth, then up to four points kept from step to step) this
+// asks GJK for the distance between the shapes' cores and compares it with their margins.
+// The pair's manifold then holds one point while the shapes overlap and none otherwise,
+// and the trigger bookkeeping reads it like any other manifold.
+
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+#include <LinearMath/btVector3.h>
+
+class btPersistentManifold;
+
+class TriggerOverlapAlgorithm : public btCollisionAlgorithm {
+public:
+    TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObject* first,
+                            const btCollisionObject* second);
+    ~TriggerOverlapAlgorithm() override;
+    TriggerOverlapAlgorithm(const TriggerOverlapAlgorithm&) = delete;
+    TriggerOverlapAlgorithm& operator=(const TriggerOverlapAlgorithm&) = delete;
+
+    void processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject* first, btCollisionObject* second,
+                                   const btDispatcherInfo& info, btManifoldResult* result) override;
+    void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+    /// Whether a pair of these two objects' shapes is one this algorithm serves.
+    static bool Serves(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second);
+
+private:
+    btPersistentManifold* manifold_;
+    bool ownsManifold_;
+    /// The last separating direction, where GJK starts its next search.
+    btVector3 guess_{0.0f, 1.0f, 0.0f};
+};
