@@ -11,10 +11,12 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
+#include "platform/app/ReplayOptions.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/EngineContext.h"
+#include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -27,6 +29,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/Renderer.h"
+#include "platform/replay/SessionPlayer.h"
+#include "platform/replay/SessionRecorder.h"
 #include "platform/sdk/AdScript.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/sequence/SequenceRunner.h"
@@ -96,6 +100,16 @@ int App::Run(int argc, const char* const* argv) {
         return *parsed.exitCode;
     }
     const AppOptions& o = options_;
+    SessionPlayer player;
+    const bool replaying = !o.replayFile.empty();
+    if (replaying) {
+        std::string error;
+        if (!player.Load(o.replayFile, error)) {
+            std::fprintf(stderr, "ringroll: --replay: %s\n", error.c_str());
+            return 2;
+        }
+        ApplyReplayHeader(player.header(), options_);
+    }
     if (o.seed) Random::InitState(*o.seed);
     ScriptedInput script;
     if (!o.inputFile.empty()) {
@@ -111,6 +125,24 @@ int App::Run(int argc, const char* const* argv) {
                                                          : std::filesystem::path(o.prefsDir))
                                 .c_str());
         return 0;
+    }
+    SessionRecorder recorder;
+    if (!o.recordFile.empty()) {
+        std::string error;
+        if (!recorder.Open(o.recordFile, error)) {
+            std::fprintf(stderr, "ringroll: --record: %s\n", error.c_str());
+            return 2;
+        }
+        const std::filesystem::path dir =
+            o.prefsDir.empty() ? PrefsStore::DefaultDir() : std::filesystem::path(o.prefsDir);
+        if (!dir.empty()) recorder.KeepStartFiles(dir);
+    }
+    if (replaying) {
+        std::string error;
+        if (!player.PrepareFolder(o.prefsDir, error)) {
+            std::fprintf(stderr, "ringroll: --replay: %s\n", error.c_str());
+            return 2;
+        }
     }
     PrefsStore::Open(o.prefsDir);
 
@@ -144,6 +176,10 @@ int App::Run(int argc, const char* const* argv) {
     // A game that does not hold the data folder keeps its device id and analytics in memory too.
     if (PrefsStore::SavesToDir()) services.prefsDir = PrefsStore::Instance().Dir();
     PlatformServices::Start(services);
+    if (replaying) player.ApplyDeviceFacts();
+    if (recorder.IsOpen())
+        recorder.Begin(ReplayHeaderOf(o, {Screen::width, Screen::height},
+                                      {Screen::reportedWidth, Screen::reportedHeight}));
     // Whatever way the run ends, progress is saved and the services close.
     struct Shutdown {
         ~Shutdown() {
@@ -179,11 +215,18 @@ int App::Run(int argc, const char* const* argv) {
         PlatformServices::Tick(Time::unscaledDeltaTime);
         PrefsStore::Tick();
     };
-    host.onPause = [&scene](bool paused) {
+    const auto pause = [&scene](bool paused) {
         scene.SendApplicationPause(paused);
         AudioSystem::SetPaused(paused);
         if (paused) PrefsStore::FlushNow();
     };
+    // A replay pauses where the session did, not when its own window loses focus.
+    if (!replaying) {
+        host.onPause = [&recorder, &pause](bool paused) {
+            if (recorder.IsOpen()) recorder.Paused(paused);
+            pause(paused);
+        };
+    }
     host.onWillEnterBackground = [] { PrefsStore::FlushNow(); };
 
     if (beforeSceneLoad) beforeSceneLoad();
@@ -203,8 +246,12 @@ int App::Run(int argc, const char* const* argv) {
     bool screenshotTaken = o.screenshot.empty();
     while (!interrupted && !Application::quitRequested) {
         if (drawing && !host.PumpEvents()) break;
-        const float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : timer.Lap();
+        if (replaying && player.finished()) break;
+        float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : timer.Lap();
         script.FeedUntil(Time::unscaledTime + dt);
+        if (replaying) dt = player.PlayFrame(pause);
+        if (recorder.IsOpen())
+            recorder.Frame(dt, {Screen::width, Screen::height}, EngineContext::Part<InputState>().queued);
         loop.Frame(dt);
         if (sequencesAsked) {
             sequencesAsked = 0;
@@ -214,8 +261,9 @@ int App::Run(int argc, const char* const* argv) {
             if (!ReportDesignerFailures()) return 1;
             DesignerCheck::MarkStarted();
         }
-        const bool last =
-            Application::quitRequested || (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds);
+        const bool last = Application::quitRequested ||
+                          (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds) ||
+                          (replaying && player.finished());
         const bool shotDue = o.screenshotAt ? Time::unscaledTime + 1e-9 >= *o.screenshotAt : last;
         if (drawing && !screenshotTaken && shotDue) {
             std::string error;
@@ -228,7 +276,8 @@ int App::Run(int argc, const char* const* argv) {
                           std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
         }
         if (last) break;
-        if (!o.fixedDt && !o.vsync) timer.Pace(Application::targetFrameRate);
+        // A headless replay runs as fast as it can, as a run with --fixed-dt does.
+        if (!o.fixedDt && !o.vsync && !(replaying && offscreen)) timer.Pace(Application::targetFrameRate);
     }
     spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount, Time::unscaledTime,
                   std::chrono::duration<double>(Clock::now() - processStart).count());

@@ -76,6 +76,16 @@ std::string RepeatedFlag(int argc, const char* const* argv) {
     return {};
 }
 
+// A replay takes from its file everything that changes play, and needs a folder of its own to save into.
+void ExcludeFromReplay(CLI::App& app, CLI::Option* replay, CLI::Option* input) {
+    for (const char* flag :
+         {"--record", "--autoplay", "--levels", "--claim", "--level", "--seconds", "--seed", "--fixed-dt",
+          "--window", "--screen", "--ads", "--quality", "--scene", "--assets", "--dump-prefs"})
+        replay->excludes(app.get_option(flag));
+    replay->excludes(input);
+    replay->needs(app.get_option("--prefs-dir"));
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options) {
@@ -114,8 +124,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_option("--prefs-dir", options.prefsDir, "Folder for saved progress (default: the system's)");
     app.add_flag("--dump-prefs", options.dumpPrefs,
                  "Print the saved progress as JSON (key, type, value) and exit; changes nothing");
-    app.add_option("--input", options.inputFile, "JSON file of scripted pointer events")
-        ->check(CLI::ExistingFile);
+    CLI::Option* input = app.add_option("--input", options.inputFile, "JSON file of scripted pointer events")
+                             ->check(CLI::ExistingFile);
+    app.add_option("--record", options.recordFile,
+                   "Write the session (pointer input, frame times, seed, screen, starting saved data) to "
+                   "this file for --replay");
+    CLI::Option* replay =
+        app.add_option("--replay", options.replayFile,
+                       "Play a session written by --record frame for frame, into a new or empty --prefs-dir; "
+                       "its file sets the seed, level, screen and every other option that changes play")
+            ->check(CLI::ExistingFile);
     app.add_option("--screenshot", options.screenshot, "Write a PNG of a frame to this file");
     app.add_option("--screenshot-at", options.screenshotAt,
                    "Seconds of game time at which to take the screenshot")
@@ -129,6 +147,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
         ->check(SceneNameValidator());
     app.add_option("--assets", options.assets, "Designer-data folder to read instead of the game's own")
         ->check(CLI::ExistingDirectory);
+
+    ExcludeFromReplay(app, replay, input);
 
     ParseResult result;
     if (const std::string repeated = RepeatedFlag(argc, argv); !repeated.empty()) {

@@ -34,6 +34,10 @@ struct AppOptions {
     std::string prefsDir;
     bool dumpPrefs = false;
     std::string inputFile;
+    /// Write the session to this file as it is played (--record).
+    std::string recordFile;
+    /// Play a recorded session back (--replay); its file sets the options that change play.
+    std::string replayFile;
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string ads = "finish";

@@ -1,0 +1,29 @@
+#include "platform/app/ReplayOptions.h"
+
+#include <random>
+
+ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSize screen) {
+    ReplayHeader header;
+    // Without --seed the random numbers start from their generator's own default seed.
+    header.seed = options.seed.value_or(std::mt19937::default_seed);
+    header.level = options.level;
+    header.ads = options.ads;
+    header.quality = options.quality;
+    header.scene = options.scene;
+    header.assets = options.assets;
+    header.window = window;
+    header.screen = screen;
+    return header;
+}
+
+void ApplyReplayHeader(const ReplayHeader& header, AppOptions& options) {
+    options.seed = header.seed;
+    options.level = header.level;
+    options.ads = header.ads;
+    options.quality = header.quality;
+    options.scene = header.scene;
+    options.assets = header.assets;
+    options.window = {header.window.width, header.window.height};
+    options.screen = Size2{header.screen.width, header.screen.height};
+    options.autoplay = false;
+}

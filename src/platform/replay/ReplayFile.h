@@ -1,0 +1,101 @@
+#pragma once
+// A recorded session (--record, --replay): everything the outcome of a session depends on besides the
+// game's code and designer data, as a versioned text file of one fact or one frame a line:
+//
+//   ringroll-replay 1
+//   seed 1
+//   level 3                    only when the session was told which level to start at
+//   ads finish
+//   quality -1
+//   scene game
+//   assets /path/to/data       only for a designer-data folder of one's own
+//   window 720 1280            the drawable size at the start, pixels
+//   screen 720 1280            the screen size the device reported
+//   device 0123456789abcdef0123456789abcdef
+//   memory 15890               the system memory, MB
+//   decimal .                  the locale's decimal separator
+//   file prefs.json 7b22...    a saved-data file as the session found it, in hex; one line each
+//   f 0.016667 s 720 1000 p d 360 400 m 380 400 u 380 400
+//   end 1234
+//
+// A frame line ("f") holds the frame's real time in seconds, then what arrived before the frame: a new
+// drawable size (s W H), the app going to the background (p) or coming back (r), and the pointer
+// going down (d X Y), moving (m X Y) and up (u X Y), in pixels from the bottom-left corner. The end
+// line counts the frames, so a file cut short is refused. Every number is range-checked; the file,
+// its lines and the frames are capped in size.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Input.h"
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+/// What arrived before one frame, and its real time.
+struct ReplayFrame {
+    float seconds = 0.0f;
+    std::optional<PixelSize> resized;
+    /// The app went to the background (true) or came back (false), in order.
+    std::vector<bool> pauses;
+    std::vector<PointerEvent> events;
+};
+
+/// A saved-data file as the session found it.
+struct ReplayStartFile {
+    std::string name;
+    std::string bytes;
+};
+
+/// The facts a session starts from.
+struct ReplayHeader {
+    uint32_t seed = 0;
+    std::optional<int> level;
+    std::string ads = "finish";
+    int quality = -1;
+    std::string scene = "game";
+    std::string assets;
+    PixelSize window{720, 1280};
+    PixelSize screen{720, 1280};
+    std::string deviceId;
+    int memoryMb = 0;
+    char decimalSeparator = '.';
+    std::vector<ReplayStartFile> files;
+};
+
+struct ReplaySession {
+    ReplayHeader header;
+    std::vector<ReplayFrame> frames;
+};
+
+namespace ReplayFile {
+
+constexpr const char* kMagic = "ringroll-replay";
+constexpr int kVersion = 1;
+/// A session of a few hours, with its saved data, is far smaller.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+/// Real seconds a frame may last; the frame loop counts at most a third of a second of it anyway.
+constexpr float kMaxFrameSeconds = 60.0f;
+constexpr std::size_t kMaxEventsPerFrame = 10000;
+constexpr std::size_t kMaxPausesPerFrame = 16;
+/// Pixels either way from the corner; as for --input scripts.
+constexpr float kMaxCoordinate = 100000.0f;
+/// The saved-data files a session may start from.
+bool IsStartFileName(const std::string& name);
+
+/// The header's lines, from the magic line on.
+std::string HeaderText(const ReplayHeader& header);
+/// One frame's line.
+std::string FrameLine(const ReplayFrame& frame);
+std::string EndLine(std::size_t frames);
+
+/// Reads a whole file's text; false with one line naming `source` and the line at fault.
+bool Parse(const std::string& text, const std::string& source, ReplaySession& session, std::string& error);
+
+}  // namespace ReplayFile
