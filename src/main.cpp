@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
             auto* pilot = scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
             pilot->idle = App::options().autoplayIdle;
             pilot->claim = App::options().claim;
+            pilot->shop = App::options().shop;
             pilot->levels = App::options().levels;
         }
     };

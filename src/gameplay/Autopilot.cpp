@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameManager.h"
@@ -22,6 +23,7 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEventSystem.h"
 #include "progress/AppValueController.h"
@@ -35,6 +37,8 @@
 #include "ui/UILevelSuccess.h"
 #include "ui/UIMainMenu.h"
 #include "ui/UIManager.h"
+#include "ui/UIStore.h"
+#include "ui/UIStoreItemPrefab.h"
 
 REGISTER_COMPONENT(Autopilot, Field("startDelay", &Autopilot::startDelay),
                    Field("deadZone", &Autopilot::deadZone), Field("giveUpAfter", &Autopilot::giveUpAfter),
@@ -42,8 +46,8 @@ REGISTER_COMPONENT(Autopilot, Field("startDelay", &Autopilot::startDelay),
                    Field("obstacleAhead", &Autopilot::obstacleAhead),
                    Field("obstacleBehind", &Autopilot::obstacleBehind),
                    Field("dodgeRoll", &Autopilot::dodgeRoll), Field("idle", &Autopilot::idle),
-                   Field("claim", &Autopilot::claim), Field("levels", &Autopilot::levels),
-                   Field("screenPatience", &Autopilot::screenPatience),
+                   Field("claim", &Autopilot::claim), Field("shop", &Autopilot::shop),
+                   Field("levels", &Autopilot::levels), Field("screenPatience", &Autopilot::screenPatience),
                    Field("videoAftermath", &Autopilot::videoAftermath));
 
 namespace {
@@ -129,6 +133,81 @@ bool ClosedBoxAt(const GameObject* screen, Vector2& at) {
     return false;
 }
 
+bool HasLocked(const Category& category) {
+    return std::any_of(category.items.begin(), category.items.end(),
+                       [](const Items& item) { return !item.isBuyed; });
+}
+
+// The store's category to shop in: the shown one while it has a locked skin, else the first that
+// has one; -1 once every skin is unlocked.
+int CategoryToShop(const UIStore& store) {
+    const std::vector<Category>& categories = store.storesCurrent.categories;
+    const auto shown = static_cast<size_t>(store.CurrentCategoryIndex);
+    if (shown < categories.size() && HasLocked(categories[shown])) return store.CurrentCategoryIndex;
+    const auto first = std::find_if(categories.begin(), categories.end(), HasLocked);
+    return first == categories.end() ? -1 : static_cast<int>(first - categories.begin());
+}
+
+std::vector<std::string> UnlockedSkins(const UIStore& store) {
+    std::vector<std::string> names;
+    for (const Category& category : store.storesCurrent.categories) {
+        for (const Items& item : category.items) {
+            if (item.isBuyed) names.push_back(item.ItemName);
+        }
+    }
+    return names;
+}
+
+// The skin unlocked since `before`, or empty.
+std::string NewSkin(const UIStore& store, const std::vector<std::string>& before) {
+    for (const std::string& name : UnlockedSkins(store)) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) return name;
+    }
+    return {};
+}
+
+bool Shows(const Ref<Image>& image) {
+    return image && image->gameObject()->activeInHierarchy();
+}
+
+// The store takes taps: no draw is hopping between the skins, no video plays, no coins fly.
+bool StoreStill(const UIStore& store) {
+    return !store.AnimationTimerActive && !Shows(store.BlockImage) && !PlatformServices::Ads().overlay() &&
+           !(store.RayLimiterImage && store.RayLimiterImage->activeInHierarchy());
+}
+
+// The ring wears `skin` and its cell shows it selected.
+bool Wears(const UIStore& store, const std::string& skin) {
+    const auto shown = static_cast<size_t>(store.CurrentCategoryIndex);
+    if (!GameManager::Instance || GameManager::Instance->CurrentCirclePartName != skin ||
+        shown >= store.storesCurrent.categories.size())
+        return false;
+    const std::vector<Items>& items = store.storesCurrent.categories[shown].items;
+    return std::any_of(items.begin(), items.end(),
+                       [&skin](const Items& item) { return item.ItemName == skin && item.isSelected; });
+}
+
+// Where to tap the cell of `skin` in the store's grid, when a tap there would land on it.
+bool CellAt(const UIStore& store, const std::string& skin, Vector2& at) {
+    const Transform* grid = store.ItemParent.Get();
+    if (!grid) return false;
+    for (const Transform* child : grid->children()) {
+        const auto* cell = child->gameObject()->GetComponent<UIStoreItemPrefab>();
+        Button* button = child->gameObject()->GetComponent<Button>();
+        if (cell && cell->ItemProperties && cell->ItemProperties->ItemName == skin && button)
+            return LandsOn(*button, at);
+    }
+    return false;
+}
+
+// Where to tap the store's tab of category `index`, when a tap there would land on it.
+bool TabAt(const UIStore& store, int index, Vector2& at) {
+    const Transform* tabs = store.CategoryParent.Get();
+    if (!tabs || index < 0 || index >= tabs->childCount()) return false;
+    Button* button = tabs->GetChild(index)->gameObject()->GetComponent<Button>();
+    return button && LandsOn(*button, at);
+}
+
 }  // namespace
 
 void Autopilot::Start() {
@@ -148,6 +227,7 @@ Autopilot::Shown Autopilot::ShownScreen(GameObject** screen) {
     if (shown->GetComponent<UILevelSuccess>()) return Shown::LevelComplete;
     if (shown->GetComponent<UILevelFailed>()) return Shown::LevelFailed;
     if (shown->GetComponent<UIChestReward>()) return Shown::Chest;
+    if (shown->GetComponent<UIStore>()) return Shown::Store;
     return Shown::Unknown;
 }
 
@@ -156,6 +236,7 @@ Sequence Autopilot::Play() {
         co_await ReachMenu();
         if (!stopped_) co_await PlayLevel();
         if (!stopped_) co_await LeaveResult();
+        if (!stopped_ && shop) co_await VisitStore();
     }
     if (stopped_) Report("level " + std::to_string(LevelNumber()) + ": stopped: " + stopReason_);
     Application::Quit();
@@ -239,8 +320,14 @@ Sequence Autopilot::LeaveResult() {
             claimed = claimed || claimNow;
             co_await PressThrough(screen, claimNow ? "SetRewardButton" : "SetNoThanksButton", claimNow);
         } else if (shown == Shown::Chest) {
+            const Ref<UIChestReward> chest(screen->GetComponent<UIChestReward>());
+            const int before = Money();
             co_await OpenBoxes(screen);
-            if (!stopped_) co_await PressThrough(screen, "SetBackButton", false);
+            const size_t opened = chest ? chest->UserCount.size() : 0;
+            if (!stopped_ && chest) co_await PressThrough(chest->gameObject(), "SetBackButton", false);
+            if (shop)
+                chestLine_ = "chest: opened " + std::to_string(opened) + " boxes for " +
+                             std::to_string(Money() - before);
         } else if (shown == Shown::Unknown) {
             Stop(UnknownScreen(*screen));
         } else {
@@ -273,9 +360,118 @@ Sequence Autopilot::OpenBoxes(GameObject* screenObject) {
     }
 }
 
-Sequence Autopilot::PressThrough(GameObject* screenObject, std::string_view operation, bool video) {
+// A player who collects skins: from the menu into the store, unlock what the coins pay for, wear it,
+// and back to the menu for the next level.
+Sequence Autopilot::VisitStore() {
+    co_await ReachMenu();
+    GameObject* screen = nullptr;
+    if (stopped_ || ShownScreen(&screen) != Shown::MainMenu) co_return;
+    co_await PressThrough(screen, "SetStoreButton", false);
+    const double since = Time::unscaledTime;
+    Shown shown = Shown::Changing;
+    while (!stopped_ && (shown = ShownScreen(&screen)) != Shown::Store) {
+        if (shown == Shown::Unknown) Stop(UnknownScreen(*screen));
+        if (Time::unscaledTime - since > screenPatience) Stop("the store did not open from the main menu");
+        co_await NextFrame();
+    }
+    if (stopped_) co_return;
+    // What the chest paid after the level, now that the level's own line is out.
+    if (!chestLine_.empty()) Report(std::exchange(chestLine_, {}));
+    co_await Shop(screen);
+    if (!stopped_) co_await PressThrough(screen, "SetBackButton", false);
+}
+
+Sequence Autopilot::Shop(GameObject* screenObject) {
+    const Ref<GameObject> screen(screenObject);
+    const Ref<UIStore> store(screen ? screen->GetComponent<UIStore>() : nullptr);
+    bool watched = false;
+    Vector2 at;
+    while (!stopped_ && store) {
+        co_await WaitForStore(screen);
+        if (stopped_ || !store) co_return;
+        // A player looks the shown grid over before deciding.
+        co_await WaitSeconds(startDelay);
+        const int category = CategoryToShop(*store);
+        if (category < 0) co_return;
+        if (category != store->CurrentCategoryIndex) {
+            co_await ShowCategory(screen, category);
+        } else if (PressableAt(screen, "SetUnlockRandomButton", at)) {
+            co_await UnlockSkin(screen);
+        } else if (!watched && PressableAt(screen, "SetADSRewardCoinButton", at)) {
+            // The video pays the price of one unlock; one a visit, whether or not it pays.
+            watched = true;
+            co_await PressThrough(screen, "SetADSRewardCoinButton", true);
+        } else {
+            co_return;
+        }
+    }
+}
+
+Sequence Autopilot::UnlockSkin(GameObject* screenObject) {
+    const Ref<GameObject> screen(screenObject);
+    const Ref<UIStore> store(screen ? screen->GetComponent<UIStore>() : nullptr);
+    if (!store) co_return;
+    const std::vector<std::string> before = UnlockedSkins(*store);
+    const int money = Money();
+    co_await TapButton(screen, "SetUnlockRandomButton");
+    if (!tapped_) co_return;
+    // The highlight hops between the locked skins for a few seconds before it lands on one.
+    co_await WaitSeconds(startDelay);
+    co_await WaitForStore(screen);
+    if (stopped_ || !store) co_return;
+    const std::string skin = NewSkin(*store, before);
+    if (skin.empty()) {
+        if (Money() != money)
+            Stop("the store took " + std::to_string(money - Money()) + " and unlocked nothing");
+        co_return;
+    }
+    Vector2 at;
+    if (!Wears(*store, skin) && CellAt(*store, skin, at)) {
+        Tap(at);
+        co_await NextFrame();
+        Release();
+        co_await WaitSeconds(startDelay);
+    }
+    if (!store || !Wears(*store, skin)) {
+        Stop("the ring does not wear " + skin + " after its unlock");
+        co_return;
+    }
+    Report("store: unlocked " + skin + " for " + std::to_string(money - Money()));
+}
+
+Sequence Autopilot::ShowCategory(GameObject* screenObject, int index) {
+    const Ref<GameObject> screen(screenObject);
+    const Ref<UIStore> store(screen ? screen->GetComponent<UIStore>() : nullptr);
+    Vector2 at;
+    if (!store || !TabAt(*store, index, at)) {
+        Stop("the store's tab " + std::to_string(index) + " could not be tapped");
+        co_return;
+    }
+    Tap(at);
+    co_await NextFrame();
+    Release();
+    co_await NextFrame();
+    if (store && store->CurrentCategoryIndex != index)
+        Stop("the store's tab " + std::to_string(index) + " did not show its skins");
+}
+
+Sequence Autopilot::WaitForStore(GameObject* screenObject) {
+    const Ref<GameObject> screen(screenObject);
+    const Ref<UIStore> store(screen ? screen->GetComponent<UIStore>() : nullptr);
+    const double since = Time::unscaledTime;
+    while (store && !StoreStill(*store)) {
+        if (Time::unscaledTime - since > screenPatience) {
+            Stop("the store stayed busy");
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+Sequence Autopilot::TapButton(GameObject* screenObject, std::string_view operation) {
     const Ref<GameObject> screen(screenObject);
     const std::string name(operation);
+    tapped_ = false;
     // Wait until the button shows and a tap on it would land on it, as a player waits for it.
     const double since = Time::unscaledTime;
     Vector2 at;
@@ -293,6 +489,14 @@ Sequence Autopilot::PressThrough(GameObject* screenObject, std::string_view oper
     Tap(at);
     co_await NextFrame();
     Release();
+    tapped_ = true;
+}
+
+Sequence Autopilot::PressThrough(GameObject* screenObject, std::string_view operation, bool video) {
+    const Ref<GameObject> screen(screenObject);
+    const std::string name(operation);
+    co_await TapButton(screen, name);
+    if (!tapped_) co_return;
     // The screen goes, or a video plays; a video that ended without its reward leaves the screen.
     double quiet = Time::unscaledTime;
     while (screen) {

@@ -5,10 +5,12 @@
 // stretches and their kinds (a stick way's rails by their turn), the obstacles and which side of the
 // road they stand on, how long each half of the ring is, which screen is shown and where its buttons
 // are. The levels' result lines are the ResultReporter's; the autopilot adds a line of its own when it
-// stops short (a level that did not end, a screen it does not know), and ends the app when done.
+// stops short (a level that did not end, a screen it does not know) and, when shopping, one for each
+// chest visit and each unlock; it ends the app when done.
 //
 // Its play is one timed sequence: on the menu tap to start, steer every frame until the level ends,
-// answer the result screens (decline, or claim with the video), and go on to the next level.
+// answer the result screens (decline, or claim with the video), when shopping go through the store
+// (the draw of a skin, a video for coins when the price is out of reach), and go on to the next level.
 // A screen it does not know, or one that waits too long, ends the play with a line that says so.
 
 #include <string>
@@ -31,7 +33,7 @@ public:
         Outcome outcome = Outcome::Unfinished;
     };
     /// The screens it tells apart.
-    enum class Shown { Changing, MainMenu, Run, LevelComplete, LevelFailed, Chest, Unknown };
+    enum class Shown { Changing, MainMenu, Run, LevelComplete, LevelFailed, Chest, Store, Unknown };
 
     /// Seconds of menu time before the start tap, and before each button tap, as a player would pause.
     float startDelay = 0.5f;
@@ -56,6 +58,10 @@ public:
     /// On the result screens, watch the video (claim the larger reward, skip a failed level) instead
     /// of declining.
     bool claim = false;
+    /// Back on the main menu after each level, open the store, unlock a skin whenever the unlock
+    /// button can be paid (watching the store's video once a visit when it cannot), wear it, go back;
+    /// print a line for each unlock and for each chest visit.
+    bool shop = false;
     /// Levels to play in a row.
     int levels = 1;
     /// What it played, in order.
@@ -95,6 +101,20 @@ private:
     Sequence PressThrough(GameObject* screen, std::string_view operation, bool video);
     /// Opens the chest's boxes by tapping them, one a key.
     Sequence OpenBoxes(GameObject* screen);
+    /// Waits until the shown button of `screen` bound to `operation` would take a tap, pauses as a
+    /// player does and taps it; `tapped_` says whether it did (the screen may go or the button turn
+    /// unusable meanwhile).
+    Sequence TapButton(GameObject* screen, std::string_view operation);
+    /// From the main menu into the store, its purchases, and back to the menu.
+    Sequence VisitStore();
+    /// Unlocks skins in the shown store while it can pay for them, a category at a time.
+    Sequence Shop(GameObject* screen);
+    /// Taps the store's unlock, waits for the draw to land and wears the skin it unlocked.
+    Sequence UnlockSkin(GameObject* screen);
+    /// Taps the store's tab of category `index`.
+    Sequence ShowCategory(GameObject* screen, int index);
+    /// Waits until the store takes taps again: no draw, video or coin flight under way.
+    Sequence WaitForStore(GameObject* screen);
     /// Ends the play; its last line names `why`.
     void Stop(const std::string& why);
     void ReadRoad();
@@ -109,10 +129,13 @@ private:
     std::vector<Hazard> hazards_;
     bool holding_ = false;
     bool stopped_ = false;
+    bool tapped_ = false;
     std::string stopReason_;
     /// Where the finger is, in pixels.
     Vector2 pointer_{0.0f};
     /// The level being played, and the coins before its result screen.
     int level_ = 0;
+    /// What the chest screen after the level paid, reported in the store after the level's line.
+    std::string chestLine_;
     int moneyBefore_ = 0;
 };

@@ -41,7 +41,7 @@ TEST(AppScenario, HelpListsEveryFlag) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag : {"--headless", "--no-render", "--autoplay", "--levels", "--seconds", "--seed",
                              "--fixed-dt", "--window", "--screen", "--prefs-dir", "--dump-prefs", "--input",
-                             "--screenshot", "--ads", "--quality", "--mute", "--claim"}) {
+                             "--screenshot", "--ads", "--quality", "--mute", "--claim", "--shop"}) {
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
     }
 }

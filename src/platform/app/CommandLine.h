@@ -19,6 +19,8 @@ struct AppOptions {
     bool autoplayIdle = false;
     /// The autopilot watches the video on the result screens instead of declining.
     bool claim = false;
+    /// Back on the main menu after each level, the autopilot shops in the store.
+    bool shop = false;
     int levels = 1;
     /// The level to start at, stored as the current level before the scene starts.
     std::optional<int> level;
