@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <functional>
 
 #include "platform/render/Shader.h"
 
@@ -78,6 +79,35 @@ Vector4 Material::GetVector(std::string_view property) const {
 
 bool Material::HasProperty(std::string_view property) const {
     return FindProperty(Shader::PropertyToID(property)) != nullptr;
+}
+
+bool Material::LooksLike(const Material& other) const {
+    if (shader_ != other.shader_ || blend != other.blend || cull != other.cull ||
+        renderQueue != other.renderQueue || properties_.size() != other.properties_.size())
+        return false;
+    for (const Property& p : properties_) {
+        const Property* q = other.FindProperty(p.id);
+        if (!q || q->value != p.value || q->texture != p.texture) return false;
+    }
+    return true;
+}
+
+size_t Material::LookHash() const {
+    auto mix = [](size_t seed, size_t value) {
+        return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+    };
+    size_t hash = mix(
+        mix(mix(std::hash<const void*>()(shader_), static_cast<size_t>(blend)), static_cast<size_t>(cull)),
+        static_cast<size_t>(renderQueue));
+    // Summed, so the order the properties were set in does not matter.
+    size_t properties = 0;
+    for (const Property& p : properties_) {
+        size_t one = mix(std::hash<int>()(p.id), std::hash<unsigned int>()(p.texture));
+        for (int c = 0; c < 4; ++c)
+            one = mix(one, std::hash<float>()(p.value[c]));
+        properties += one;
+    }
+    return mix(hash, properties);
 }
 
 Material Material::Transparent(std::string_view shaderName, std::string materialName) {

@@ -72,6 +72,11 @@ public:
     const Property* FindProperty(int id) const;
     /// A number unique to this material object, for sorting draws into batches.
     uint64_t id() const { return id_; }
+    /// True when the two draw alike: the same shader, state and property values (the name aside),
+    /// so one draw call can take both materials' renderers.
+    bool LooksLike(const Material& other) const;
+    /// Equal for materials that look alike, whatever order their properties were set in.
+    size_t LookHash() const;
 
 private:
     Property& Slot(int id);

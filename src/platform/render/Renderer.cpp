@@ -36,14 +36,16 @@ struct MeshDraw {
     const GpuMesh* mesh;
     const Matrix4* model;
     float depth;
+    size_t look;  // Material::LookHash: renderers' own copies that look alike batch together
 };
 
 struct TransparentDraw {
     float depth;
     Material* material;
-    const GpuMesh* mesh;  // null for streamed geometry
-    int instance;         // mesh draws: index into the instance buffer
-    int firstIndex;       // streamed draws: range in the stream's index buffer
+    const GpuMesh* mesh;   // null for streamed geometry
+    const Matrix4* model;  // mesh draws: placed in the instance buffer once sorted
+    int instance;          // mesh draws: index into the instance buffer
+    int firstIndex;        // streamed draws: range in the stream's index buffer
     int indexCount;
 };
 
@@ -267,15 +269,22 @@ void CollectMeshes(FrameState& f, Scene& scene, const Frustum& frustum, const Ve
         const GpuMesh* gpu = f.meshes.Get(*mesh);
         if (!gpu) continue;
         ++f.visible;
-        MeshDraw draw{material, material->shader(), gpu, &model, glm::dot(centre - eye, forward)};
+        MeshDraw draw{material,
+                      material->shader(),
+                      gpu,
+                      &model,
+                      glm::dot(centre - eye, forward),
+                      material->transparent() ? 0 : material->LookHash()};
         (material->transparent() ? f.transparentMeshes : f.opaque).push_back(draw);
     }
 }
 
 void BuildOpaqueBatches(FrameState& f) {
     std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        return std::make_tuple(a.material->renderQueue, a.shader->sortOrder(), a.material->id(), a.mesh) <
-               std::make_tuple(b.material->renderQueue, b.shader->sortOrder(), b.material->id(), b.mesh);
+        return std::make_tuple(a.material->renderQueue, a.shader->sortOrder(), a.look, a.mesh,
+                               a.material->id()) < std::make_tuple(b.material->renderQueue,
+                                                                   b.shader->sortOrder(), b.look, b.mesh,
+                                                                   b.material->id());
     });
     for (const MeshDraw& draw : f.opaque)
         f.instances.push_back(*draw.model);
@@ -283,9 +292,8 @@ void BuildOpaqueBatches(FrameState& f) {
 
 void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View& view) {
     for (const MeshDraw& draw : f.transparentMeshes) {
-        f.transparent.push_back({draw.depth, const_cast<Material*>(draw.material), draw.mesh,
-                                 static_cast<int>(f.instances.size()), 0, 0});
-        f.instances.push_back(*draw.model);
+        f.transparent.push_back(
+            {draw.depth, const_cast<Material*>(draw.material), draw.mesh, draw.model, 0, 0, 0});
     }
     for (StreamRenderer* renderer : RenderList<StreamRenderer>::items()) {
         if (renderer->gameObject()->scene() != &scene) continue;
@@ -296,7 +304,7 @@ void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View&
         int count = static_cast<int>(f.stream.indices.size() - first);
         if (count == 0) continue;
         float depth = glm::dot(renderer->sortPoint() - view.position, view.forward);
-        f.transparent.push_back({depth, material, nullptr, 0, static_cast<int>(first), count});
+        f.transparent.push_back({depth, material, nullptr, nullptr, 0, static_cast<int>(first), count});
     }
     std::stable_sort(f.transparent.begin(), f.transparent.end(),
                      [](const TransparentDraw& a, const TransparentDraw& b) {
@@ -304,6 +312,23 @@ void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View&
                              return a.material->renderQueue < b.material->renderQueue;
                          return a.depth > b.depth;
                      });
+    // In drawing order, so that neighbours of one material and mesh make one instanced draw.
+    for (TransparentDraw& draw : f.transparent) {
+        if (!draw.mesh) continue;
+        draw.instance = static_cast<int>(f.instances.size());
+        f.instances.push_back(*draw.model);
+    }
+}
+
+/// How many draws from `first` on are mesh draws of one mesh and alike materials: one instanced call.
+size_t TransparentRun(const std::vector<TransparentDraw>& draws, size_t first) {
+    const TransparentDraw& head = draws[first];
+    size_t end = first + 1;
+    if (!head.mesh) return 1;
+    while (end < draws.size() && draws[end].mesh == head.mesh &&
+           (draws[end].material == head.material || draws[end].material->LooksLike(*head.material)))
+        ++end;
+    return end - first;
 }
 
 void UploadFrameBuffers(FrameState& f) {
@@ -326,8 +351,9 @@ void DrawOpaque(FrameState& f) {
     while (i < f.opaque.size()) {
         const MeshDraw& first = f.opaque[i];
         size_t end = i + 1;
-        while (end < f.opaque.size() && f.opaque[end].material == first.material &&
-               f.opaque[end].mesh == first.mesh)
+        while (
+            end < f.opaque.size() && f.opaque[end].mesh == first.mesh &&
+            (f.opaque[end].material == first.material || f.opaque[end].material->LooksLike(*first.material)))
             ++end;
         if (UseMaterial(f, *first.material)) {
             glBindVertexArray(first.mesh->vao);
@@ -347,14 +373,18 @@ void DrawTransparent(FrameState& f) {
     const Vector4 identity[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     for (GLuint column = 0; column < 4; ++column)
         glVertexAttrib4fv(VertexSlot::Model + column, &identity[column][0]);
-    for (const TransparentDraw& draw : f.transparent) {
+    for (size_t i = 0, run = 1; i < f.transparent.size(); i += run) {
+        const TransparentDraw& draw = f.transparent[i];
+        run = TransparentRun(f.transparent, i);
         if (!UseMaterial(f, *draw.material, draw.mesh == nullptr)) continue;
         if (draw.mesh) {
             glBindVertexArray(draw.mesh->vao);
             glBindBuffer(GL_ARRAY_BUFFER, f.instanceBuffer);
             PointInstancesAt(static_cast<size_t>(draw.instance));
-            glDrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-            f.triangles += draw.mesh->indexCount / 3;
+            // Instances draw in order, so the run keeps its back-to-front order.
+            glDrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(run));
+            f.triangles += static_cast<long long>(draw.mesh->indexCount / 3) * static_cast<long long>(run);
         } else {
             glBindVertexArray(f.streamVao);
             glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,

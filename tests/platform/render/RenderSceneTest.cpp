@@ -175,19 +175,53 @@ TEST_F(RenderTest, OpaqueRenderersBatchByMaterialAndMeshAndOffscreenOnesAreCulle
         {"2 materials x 2 meshes", [] {}, 4, 0},
         {"an own material splits one renderer off",
          [&] { renderers[0]->material()->SetColor("_Color", Color(0.0f, 1.0f, 0.0f, 1.0f)); }, 5, 0},
+        {"own copies that still look like their material stay in its batch",
+         [&] {
+             renderers[2]->material();
+             renderers[4]->material()->SetColor("_Color", Color(1.0f, 0.2f, 0.2f, 1.0f));
+         },
+         5, 0},
+        {"own copies given the same new colour make one batch",
+         [&] {
+             for (int i : {6, 8, 10})
+                 renderers[i]->material()->SetColor("_Color", Color(0.9f, 0.9f, 0.1f, 1.0f));
+         },
+         6, 0},
         {"pieces behind the eye are culled",
          [&] {
              for (int i = 30; i < 40; ++i)
                  renderers[i]->transform()->SetPosition(Vector3(0.0f, 0.0f, -20.0f));
          },
-         5, 10},
-        {"a disabled renderer is not drawn", [&] { renderers[0]->SetEnabled(false); }, 4, 10},
+         6, 10},
+        {"a disabled renderer is not drawn", [&] { renderers[0]->SetEnabled(false); }, 5, 10},
     };
     for (const Step& step : steps) {
         step.change();
         Renderer::Render(scene);
         EXPECT_EQ(Renderer::drawCalls(), step.drawCalls) << step.what << " (no sky set)";
         EXPECT_EQ(Renderer::culledRenderers(), step.culled) << step.what;
+    }
+}
+
+TEST_F(RenderTest, TransparentNeighboursOfOneMaterialAndMeshDrawAsOne) {
+    Material shadow = Material::Transparent("Unlit", "Shadow");
+    Material glass = Material::Transparent("Unlit", "Glass");
+    glass.SetColor("_Color", Color(0.2f, 0.4f, 1.0f, 0.5f));
+    struct Case {
+        const char* what;
+        Material* between;  // the material of the pane in the middle by depth
+        int drawCalls;
+    };
+    for (const Case& c :
+         {Case{"three alike panes", &shadow, 1}, Case{"another material in between", &glass, 3}}) {
+        Scene panes;
+        panes.CreateGameObject("Main Camera")->AddComponent<Camera>();
+        for (float z : {4.0f, 6.0f, 8.0f}) {
+            MeshRenderer* r = AddRenderer(panes, "Pane", "Quad", "Unlit", Vector3(0.0f, 0.0f, z));
+            r->sharedMaterial = z == 6.0f ? c.between : &shadow;
+        }
+        Renderer::Render(panes);
+        EXPECT_EQ(Renderer::drawCalls(), c.drawCalls) << c.what << " (no sky set)";
     }
 }
 
