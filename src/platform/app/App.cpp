@@ -27,6 +27,7 @@
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Font.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/Renderer.h"
 #include "platform/replay/SessionPlayer.h"
@@ -145,6 +146,8 @@ int App::Run(int argc, const char* const* argv) {
         }
     }
     PrefsStore::Open(o.prefsDir);
+    // Text is laid out from the first frame, drawn or not: the atlas bakes while the rest starts.
+    Font::PreloadDefault();
 
     Host host;
     const bool drawing = !o.noRender;

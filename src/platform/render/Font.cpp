@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 
 #include "platform/core/EngineContext.h"
 #include "platform/render/GlContext.h"
@@ -161,16 +163,32 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 
 }  // namespace
 
+namespace {
+
+std::future<std::unique_ptr<Font>>& PendingDefault() {
+    static std::future<std::unique_ptr<Font>> pending;
+    return pending;
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::LoadDefault() {
+    std::string error;
+    std::unique_ptr<Font> loaded = Load(DefaultFontPath, error);
+    if (!loaded) {
+        spdlog::error("{}; text will not show", error);
+        loaded.reset(new Font());
+    }
+    return loaded;
+}
+
+void Font::PreloadDefault() {
+    static std::once_flag once;
+    std::call_once(once, [] { PendingDefault() = std::async(std::launch::async, &Font::LoadDefault); });
+}
+
 Font* Font::Default() {
-    static std::unique_ptr<Font> font = [] {
-        std::string error;
-        std::unique_ptr<Font> loaded = Load(DefaultFontPath, error);
-        if (!loaded) {
-            spdlog::error("{}; text will not show", error);
-            loaded.reset(new Font());
-        }
-        return loaded;
-    }();
+    static std::unique_ptr<Font> font = PendingDefault().valid() ? PendingDefault().get() : LoadDefault();
     return font.get();
 }
 

@@ -18,6 +18,9 @@ public:
     /// DejaVu Sans Bold (/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf), loaded on first use;
     /// needs a current GL context for Texture().
     static Font* Default();
+    /// Starts baking the default font's atlas on another thread, so that a start does it while the
+    /// window and the scene load; Default() then waits for it. Later calls do nothing.
+    static void PreloadDefault();
     /// Loads a TrueType file; null (and `error` set to one line naming the file) on failure.
     static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
     ~Font();
@@ -59,6 +62,7 @@ private:
     };
 
     Font() = default;
+    static std::unique_ptr<Font> LoadDefault();
     const Glyph& GlyphFor(uint32_t codepoint) const;
     float Kerning(uint32_t left, uint32_t right) const;
 
