@@ -1,8 +1,8 @@
 // Draw calls and triangles per frame of the game's busiest views, drawn by the real renderers (the
 // 3D scene and the UI over it) into a headless 720x1280 context:
-//  - the ride of the busiest level with a full ring of 59 parts, the autopilot playing it;
-//  - the finish that follows, the stacked parts kicked over the cube row, to the level-complete
-//    screen;
+//  - the ride of the busiest level with a full ring of 59 parts, the autopilot playing it, and the
+//    same on the busiest level that ends with the kick;
+//  - that level's finish, the stacked parts kicked over the cube row, to the level-complete screen;
 //  - the store with its nine skin cells.
 // Each reports the most draw calls and triangles any of its frames submitted (and how many of those
 // calls were the UI's) and their means.
@@ -87,15 +87,15 @@ struct DrawnGame {
     DrawTally tally;
 };
 
-/// The autopilot plays the busiest level with a full ring from the menu tap to the level-complete
-/// screen: the ride's counts, then the finish's.
+/// The autopilot plays the busiest level (the argument 1: the busiest that ends with the kick) with a
+/// full ring from the menu tap to the level-complete screen: the ride's counts, then the finish's.
 void BM_BusiestLevelDrawn(benchmark::State& state) {
     std::string error;
     if (!DrawingHost(error).IsOpen()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const int level = BusiestLevel(false);
+    const int level = BusiestLevel(state.range(0) != 0);
     for (auto _ : state) {
         DrawnGame drawn(level);
         drawn.game.scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
@@ -114,7 +114,7 @@ void BM_BusiestLevelDrawn(benchmark::State& state) {
     }
     state.counters["level"] = level;
 }
-BENCHMARK(BM_BusiestLevelDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BusiestLevelDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// The store opened from the main menu, its nine cells shown, for two seconds.
 void BM_StoreDrawn(benchmark::State& state) {
