@@ -9,7 +9,8 @@ if(NOT RINGROLL_TESTS AND NOT RINGROLL_FUZZ)
 endif()
 # An object library, as the modules are, so that every self-registering file is in each program.
 add_library(ringroll_fuzz_entries OBJECT fuzz/FuzzEntries.cpp fuzz/ScratchFolder.cpp fuzz/PrefsFileFuzz.cpp
-                                         fuzz/PlayerDataFuzz.cpp fuzz/StoreDatasetFuzz.cpp fuzz/TemplateFuzz.cpp fuzz/InputScriptFuzz.cpp)
+                                         fuzz/PlayerDataFuzz.cpp fuzz/StoreDatasetFuzz.cpp fuzz/TemplateFuzz.cpp fuzz/InputScriptFuzz.cpp
+                                         fuzz/ReplayFileFuzz.cpp)
 target_include_directories(ringroll_fuzz_entries PUBLIC fuzz PRIVATE tests)
 target_link_libraries(ringroll_fuzz_entries PUBLIC ${RINGROLL_LIBS})
 add_dependencies(ringroll_fuzz_entries sounds buildings)
@@ -31,7 +32,8 @@ set(RINGROLL_FUZZ_TARGETS
     "store_dataset|StoreDatasetText|fuzz/seeds/store_dataset"
     "template|TemplateFile|assets/templates,assets/Resources"
     "level|LevelFile|assets/levels"
-    "input_script|InputScript|fuzz/seeds/input_script")
+    "input_script|InputScript|fuzz/seeds/input_script"
+    "replay_file|ReplayFileText|fuzz/seeds/replay_file")
 
 foreach(row ${RINGROLL_FUZZ_TARGETS})
     string(REPLACE "|" ";" row "${row}")

@@ -12,6 +12,7 @@ Entry EntryNamed(std::string_view target) {
         {"template", TemplateFile},
         {"level", LevelFile},
         {"input_script", InputScript},
+        {"replay_file", ReplayFileText},
     };
     for (const auto& [name, entry] : kEntries) {
         if (name == target) return entry;

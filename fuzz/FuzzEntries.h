@@ -26,6 +26,8 @@ void TemplateFile(std::string_view input);
 void LevelFile(std::string_view input);
 /// An --input script of pointer events.
 void InputScript(std::string_view input);
+/// A --replay file of a recorded session; a session it reads writes back as text that reads the same.
+void ReplayFileText(std::string_view input);
 
 /// The entry of the named target ("prefs_file", ...), null for an unknown name.
 using Entry = void (*)(std::string_view);
