@@ -311,8 +311,9 @@ Sequence Autopilot::LeaveResult() {
         const Shown shown = ShownScreen(&screen);
         if (Time::unscaledTime - since > screenPatience) {
             Stop("the main menu did not come back after the result");
-        } else if (claimed && Money() != moneyBefore_) {
-            // The claim paid: its coins fly home and the screen goes by itself.
+        } else if (claimed && Money() != moneyBefore_ && shown != Shown::Chest) {
+            // The claim paid: its coins fly home and the screen goes by itself. (A decline after a
+            // claim that came to nothing pays too, and may lead to the chest.)
             co_await NextFrame();
         } else if (shown == Shown::LevelComplete || shown == Shown::LevelFailed) {
             // A claim that came to nothing (the video failed or was skipped) leaves a decline.

@@ -89,15 +89,15 @@ TEST_P(ScreensLoop, LevelsAdvanceByWinsAndCoinsByWhatTheLinesPaid) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ScreensLoop,
-                         ::testing::Values(LoopCase{"decline", "--autoplay", 1, 2, false},
-                                           LoopCase{"claim", "--autoplay --claim", 1, 3, false},
-                                           LoopCase{"retry", "--autoplay idle", 3, 2, true},
-                                           LoopCase{"skip", "--autoplay idle --claim", 3, 2, true},
-                                           LoopCase{"chest", "--autoplay", 1, 2, false, 2}),
-                         [](const ::testing::TestParamInfo<LoopCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ScreensLoop,
+    ::testing::Values(LoopCase{"decline", "--autoplay", 1, 2, false},
+                      LoopCase{"claim", "--autoplay --claim", 1, 3, false},
+                      LoopCase{"retry", "--autoplay idle", 3, 2, true},
+                      LoopCase{"skip", "--autoplay idle --claim", 3, 2, true},
+                      LoopCase{"chest", "--autoplay", 1, 2, false, 2},
+                      LoopCase{"unpaidClaimThenChest", "--autoplay --claim --ads fail", 1, 2, false, 2}),
+    [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 TEST(ScreensLoopClaim, PaysTwiceWhatTheDeclinePays) {
     const auto declined = FreshDir("declined");

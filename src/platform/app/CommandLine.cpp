@@ -110,9 +110,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
                  "On the result screens the autopilot watches the video (CLAIM X2, or skipping a failed "
                  "level) instead of declining; see --ads");
     app.add_flag("--shop", options.shop,
-                 "After each level the autopilot opens the store and unlocks a skin whenever it can pay for "
-                 "one (watching the store's video once when it cannot), and wears it; prints a line per "
-                 "unlock");
+                 "After each level the autopilot opens the store, unlocks a skin whenever it can pay for one "
+                 "(watching the store's video once a visit when it cannot) and wears it; prints a line per "
+                 "unlock and per chest visit");
     app.add_option("--level", options.level, "Start at this level (stored as the current level)")
         ->check(CLI::Range(1, 100000));
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
