@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
             pilot->idle = App::options().autoplayIdle;
             pilot->claim = App::options().claim;
             pilot->shop = App::options().shop;
+            pilot->mix = App::options().autoplayMix;
+            pilot->mixSeed = App::options().seed.value_or(pilot->mixSeed);
             pilot->levels = App::options().levels;
         }
     };

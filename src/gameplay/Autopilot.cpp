@@ -40,15 +40,15 @@
 #include "ui/UIStore.h"
 #include "ui/UIStoreItemPrefab.h"
 
-REGISTER_COMPONENT(Autopilot, Field("startDelay", &Autopilot::startDelay),
-                   Field("deadZone", &Autopilot::deadZone), Field("giveUpAfter", &Autopilot::giveUpAfter),
-                   Field("lookAhead", &Autopilot::lookAhead),
-                   Field("obstacleAhead", &Autopilot::obstacleAhead),
-                   Field("obstacleBehind", &Autopilot::obstacleBehind),
-                   Field("dodgeRoll", &Autopilot::dodgeRoll), Field("idle", &Autopilot::idle),
-                   Field("claim", &Autopilot::claim), Field("shop", &Autopilot::shop),
-                   Field("levels", &Autopilot::levels), Field("screenPatience", &Autopilot::screenPatience),
-                   Field("videoAftermath", &Autopilot::videoAftermath));
+REGISTER_COMPONENT(
+    Autopilot, Field("startDelay", &Autopilot::startDelay), Field("deadZone", &Autopilot::deadZone),
+    Field("giveUpAfter", &Autopilot::giveUpAfter), Field("lookAhead", &Autopilot::lookAhead),
+    Field("obstacleAhead", &Autopilot::obstacleAhead), Field("obstacleBehind", &Autopilot::obstacleBehind),
+    Field("dodgeRoll", &Autopilot::dodgeRoll), Field("idle", &Autopilot::idle),
+    Field("claim", &Autopilot::claim), Field("shop", &Autopilot::shop), Field("mix", &Autopilot::mix),
+    Field("mixSeed", &Autopilot::mixSeed), Field("mixSteerShare", &Autopilot::mixSteerShare),
+    Field("mixClaimShare", &Autopilot::mixClaimShare), Field("levels", &Autopilot::levels),
+    Field("screenPatience", &Autopilot::screenPatience), Field("videoAftermath", &Autopilot::videoAftermath));
 
 namespace {
 
@@ -211,6 +211,7 @@ bool TabAt(const UIStore& store, int index, Vector2& at) {
 }  // namespace
 
 void Autopilot::Start() {
+    choices_.seed(mixSeed);
     StartSequence(this, Play());
 }
 
@@ -233,10 +234,12 @@ Autopilot::Shown Autopilot::ShownScreen(GameObject** screen) {
 
 Sequence Autopilot::Play() {
     for (int n = 0; n < levels && !stopped_; ++n) {
+        if (mix) ChooseMix();
         co_await ReachMenu();
         if (!stopped_) co_await PlayLevel();
         if (!stopped_) co_await LeaveResult();
         if (!stopped_ && shop) co_await VisitStore();
+        if (mix && !stopped_) Report(MixLine());
     }
     if (stopped_) Report("level " + std::to_string(LevelNumber()) + ": stopped: " + stopReason_);
     Application::Quit();
@@ -321,6 +324,7 @@ Sequence Autopilot::LeaveResult() {
             claimed = claimed || claimNow;
             co_await PressThrough(screen, claimNow ? "SetRewardButton" : "SetNoThanksButton", claimNow);
         } else if (shown == Shown::Chest) {
+            played.back().chest = true;
             const Ref<UIChestReward> chest(screen->GetComponent<UIChestReward>());
             const int before = Money();
             co_await OpenBoxes(screen);
@@ -512,6 +516,19 @@ Sequence Autopilot::PressThrough(GameObject* screenObject, std::string_view oper
         }
         co_await NextFrame();
     }
+}
+
+void Autopilot::ChooseMix() {
+    // 24 bits of the generator's word as a share in [0, 1): the same choices on every platform.
+    const auto draw = [this] { return static_cast<float>(choices_() >> 8) * (1.0f / 16777216.0f); };
+    idle = draw() >= mixSteerShare;
+    claim = draw() < mixClaimShare;
+}
+
+std::string Autopilot::MixLine() const {
+    const Played& last = played.back();
+    return "mix: level " + std::to_string(last.level) + (idle ? " idle" : " steer") +
+           (claim ? " claim" : " decline") + (last.chest ? " chest" : "");
 }
 
 void Autopilot::Stop(const std::string& why) {

@@ -13,6 +13,8 @@
 // (the draw of a skin, a video for coins when the price is out of reach), and go on to the next level.
 // A screen it does not know, or one that waits too long, ends the play with a line that says so.
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     struct Played {
         int level = 0;
         Outcome outcome = Outcome::Unfinished;
+        /// Its result screens led through the chest screen.
+        bool chest = false;
     };
     /// The screens it tells apart.
     enum class Shown { Changing, MainMenu, Run, LevelComplete, LevelFailed, Chest, Store, Unknown };
@@ -62,6 +66,16 @@ public:
     /// button can be paid (watching the store's video once a visit when it cannot), wear it, go back;
     /// print a line for each unlock and for each chest visit.
     bool shop = false;
+    /// Play as a mixed player: before each level draw `idle` and `claim` afresh from the autopilot's
+    /// own stream (seeded by `mixSeed`, so the game's random numbers stay as they would be), and after
+    /// the level print a line of what it chose: "mix: level 12 steer claim" (" chest" when the result
+    /// led through the chest screen).
+    bool mix = false;
+    uint32_t mixSeed = 5489;
+    /// In a mixed play, the share of levels it steers (the others it idles through) and the share of
+    /// result screens it claims on.
+    float mixSteerShare = 0.8f;
+    float mixClaimShare = 0.5f;
     /// Levels to play in a row.
     int levels = 1;
     /// What it played, in order.
@@ -115,6 +129,10 @@ private:
     Sequence ShowCategory(GameObject* screen, int index);
     /// Waits until the store takes taps again: no draw, video or coin flight under way.
     Sequence WaitForStore(GameObject* screen);
+    /// Draws the next level's choices of a mixed play.
+    void ChooseMix();
+    /// The line of what the mixed player chose for the level just played.
+    std::string MixLine() const;
     /// Ends the play; its last line names `why`.
     void Stop(const std::string& why);
     void ReadRoad();
@@ -138,4 +156,6 @@ private:
     /// What the chest screen after the level paid, reported in the store after the level's line.
     std::string chestLine_;
     int moneyBefore_ = 0;
+    /// The mixed player's choices.
+    std::mt19937 choices_;
 };

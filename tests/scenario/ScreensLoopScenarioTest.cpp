@@ -5,36 +5,24 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/data/PrefsStore.h"
 #include "scenario/GameRun.h"
+#include "scenario/LevelLine.h"
 
 namespace {
 
 const std::string kRun = "--no-render --seed 11 --fixed-dt 0.0166667 ";
 
-struct LevelLine {
-    int level = 0;
-    bool won = false;
-    bool skipped = false;
-    int paid = 0;
-};
-
 std::vector<LevelLine> LevelLines(const std::string& out) {
-    const std::regex won(R"(^level (\d+): won .* paid=(\d+)$)");
-    const std::regex failed(R"(^level (\d+): failed at=[-0-9.]+ time=[0-9.]+( skipped)?$)");
     std::vector<LevelLine> lines;
     std::istringstream text(out);
-    std::smatch match;
     for (std::string line; std::getline(text, line);) {
-        if (std::regex_match(line, match, won)) {
-            lines.push_back({std::stoi(match[1]), true, false, std::stoi(match[2])});
-        } else if (std::regex_match(line, match, failed)) {
-            lines.push_back({std::stoi(match[1]), false, match[2].matched, 0});
+        if (const auto parsed = ParseLevelLine(line)) {
+            lines.push_back(*parsed);
         } else {
             ADD_FAILURE() << "not a level line: " << line;
         }

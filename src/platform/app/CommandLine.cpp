@@ -98,10 +98,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     std::string autoplay;
     app.add_option(
            "--autoplay", autoplay,
-           "Let the autopilot play (\"idle\": tap to start and never steer); prints one line per level")
+           "Let the autopilot play (\"idle\": tap to start and never steer; \"mix\": before each level "
+           "choose from --seed to steer or idle, and to claim or decline); prints one line per level")
         ->expected(0, 1)
         ->default_str("play")
-        ->check(CLI::IsMember({"play", "idle"}));
+        ->check(CLI::IsMember({"play", "idle", "mix"}));
     app.add_option("--levels", options.levels,
                    "Levels the autopilot plays in a row through the result screens and the main menu "
                    "(default 1); a failed level is played again unless --claim skips it")
@@ -164,6 +165,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
         app.parse(argc, argv);
         options.autoplay = !autoplay.empty();
         options.autoplayIdle = autoplay == "idle";
+        options.autoplayMix = autoplay == "mix";
         std::string error;
         if (!window.empty() && !(error = ParseSize(window, options.window)).empty())
             error = "--window: " + error;

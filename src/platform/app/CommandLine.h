@@ -17,6 +17,9 @@ struct AppOptions {
     bool autoplay = false;
     /// "--autoplay idle": the autopilot taps to start and never steers.
     bool autoplayIdle = false;
+    /// "--autoplay mix": before each level the autopilot draws from --seed whether to steer or idle
+    /// and whether to claim or decline.
+    bool autoplayMix = false;
     /// The autopilot watches the video on the result screens instead of declining.
     bool claim = false;
     /// Back on the main menu after each level, the autopilot shops in the store.

@@ -1,0 +1,16 @@
+#pragma once
+// The autopilot's line for one level played: "level 3: won coins=11 ... time=26.9 paid=44" or
+// "level 6: failed at=44.7 time=5.0" (" skipped" when a video skipped the level).
+
+#include <optional>
+#include <string>
+
+struct LevelLine {
+    int level = 0;
+    bool won = false;
+    bool skipped = false;
+    int paid = 0;
+};
+
+/// `line` read as a level line; nothing when it is not one.
+std::optional<LevelLine> ParseLevelLine(const std::string& line);

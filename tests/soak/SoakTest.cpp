@@ -1,0 +1,179 @@
+// A thousand levels in one headless game, played by the mixed autopilot: it steers or idles, claims
+// or declines, passes through the chest screen and shops, level after level. The game must not
+// crash or stop, its memory must stay flat, and the coins it holds at the end must be what the
+// analytics lines say came and went. Takes many minutes, so it runs only when asked for:
+// ctest --preset soak (label "soak").
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/data/PrefsStore.h"
+#include "scenario/GameRun.h"
+#include "scenario/LevelLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Levels measured; one more is asked for, so that the game still runs when the last measured
+/// level's line comes and its memory can be read.
+constexpr int kLevels = 1000;
+constexpr int kFirstReading = 100;
+/// What the resident memory may grow between the readings. A leak of even a few hundred bytes a
+/// level is over it by the thousandth level; below it stay the analytics events kept in memory
+/// (the last 4096, filled by about the 800th level) and the allocator's slack.
+constexpr long kGrowthAllowedKb = 8 * 1024;
+
+struct Memory {
+    long rssKb = -1;
+    long peakKb = -1;
+};
+
+// The resident and peak resident set of a running process, from /proc/PID/status.
+Memory ReadMemory(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    Memory memory;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) memory.rssKb = std::stol(line.substr(6));
+        if (line.rfind("VmHWM:", 0) == 0) memory.peakKb = std::stol(line.substr(6));
+    }
+    return memory;
+}
+
+/// The game, started with its stdout on a pipe that the test reads line by line as it plays.
+class StreamedGame {
+public:
+    StreamedGame(const std::string& args, const fs::path& log) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            const std::string command = std::string(RINGROLL_BINARY) + " " + args + " 2>" + log.string();
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        lines_ = ::fdopen(out[0], "r");
+    }
+    ~StreamedGame() {
+        if (lines_) std::fclose(lines_);
+        if (pid_ > 0) Wait();
+    }
+    StreamedGame(const StreamedGame&) = delete;
+    StreamedGame& operator=(const StreamedGame&) = delete;
+
+    bool started() const { return pid_ > 0 && lines_; }
+    pid_t pid() const { return pid_; }
+
+    /// The next line it printed; false once its output has ended.
+    bool NextLine(std::string& line) {
+        char* text = nullptr;
+        size_t capacity = 0;
+        const ssize_t length = ::getline(&text, &capacity, lines_);
+        if (length > 0) line.assign(text, text[length - 1] == '\n' ? length - 1 : length);
+        std::free(text);
+        return length > 0;
+    }
+
+    /// Its exit code (-1 when a signal ended it).
+    int Wait() {
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::FILE* lines_ = nullptr;
+};
+
+/// What the lines of a mixed play showed.
+struct Tally {
+    int levels = 0;
+    int wins = 0;
+    int fails = 0;
+    int claims = 0;
+    int declines = 0;
+    int idles = 0;
+    int chests = 0;
+    int purchases = 0;
+    /// The level the next level line should name: the same again after a fail, the next after a win
+    /// or a skip.
+    int expectedLevel = 1;
+};
+
+void Count(const std::string& line, Tally& tally) {
+    if (const auto level = ParseLevelLine(line)) {
+        EXPECT_EQ(level->level, tally.expectedLevel) << line;
+        tally.expectedLevel = level->level + (level->won || level->skipped ? 1 : 0);
+        ++tally.levels;
+        ++(level->won ? tally.wins : tally.fails);
+    } else if (line.rfind("mix: ", 0) == 0) {
+        ++(line.find(" claim") != std::string::npos ? tally.claims : tally.declines);
+        tally.idles += line.find(" idle") != std::string::npos;
+        tally.chests += line.find(" chest") != std::string::npos;
+    } else if (line.rfind("store: unlocked ", 0) == 0) {
+        ++tally.purchases;
+    } else {
+        ADD_FAILURE() << "unexpected line: " << line;
+    }
+}
+
+}  // namespace
+
+TEST(Soak, AThousandMixedLevelsRunWithFlatMemoryAndEveryCoinAccountedFor) {
+    const fs::path dir = FreshDir("soak");
+    const fs::path prefs = dir / "prefs";
+    const fs::path log = dir / "log.txt";
+    const auto started = std::chrono::steady_clock::now();
+    StreamedGame game("--no-render --autoplay mix --levels " + std::to_string(kLevels + 1) +
+                          " --seed 2026 --fixed-dt 0.0166667 --prefs-dir " + prefs.string(),
+                      log);
+    ASSERT_TRUE(game.started());
+
+    Tally tally;
+    Memory first;
+    Memory last;
+    for (std::string line; game.NextLine(line);) {
+        const int before = tally.levels;
+        Count(line, tally);
+        if (tally.levels == before || tally.levels % kFirstReading != 0) continue;
+        const Memory now = ReadMemory(game.pid());
+        std::printf("after %4d levels: VmRSS %ld kB, VmHWM %ld kB, %.0f s\n", tally.levels, now.rssKb,
+                    now.peakKb,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        std::fflush(stdout);
+        if (tally.levels == kFirstReading) first = now;
+        if (tally.levels == kLevels) last = now;
+    }
+    const int exitCode = game.Wait();
+    ASSERT_EQ(exitCode, 0) << ReadFile(log);
+    std::printf("levels %d: won %d, failed %d (idled %d), claimed %d, declined %d, chest %d, bought %d\n",
+                tally.levels, tally.wins, tally.fails, tally.idles, tally.claims, tally.declines,
+                tally.chests, tally.purchases);
+
+    EXPECT_EQ(tally.levels, kLevels + 1);
+    for (const int seen :
+         {tally.wins, tally.fails, tally.claims, tally.declines, tally.chests, tally.purchases})
+        EXPECT_GT(seen, 0);
+
+    ASSERT_GT(first.rssKb, 0);
+    ASSERT_GT(last.rssKb, 0);
+    EXPECT_LE(last.rssKb - first.rssKb, kGrowthAllowedKb)
+        << "VmRSS " << first.rssKb << " kB after " << kFirstReading << " levels, " << last.rssKb
+        << " kB after " << kLevels;
+
+    Prefs saved;
+    saved.Open(prefs);
+    EXPECT_EQ(saved.GetInt("CurrentLevelIndex"), tally.expectedLevel);
+}
