@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/data/PrefsStore.h"
+#include "scenario/AnalyticsLedger.h"
 #include "scenario/GameRun.h"
 #include "scenario/LevelLine.h"
 
@@ -173,6 +174,12 @@ TEST(Soak, AThousandMixedLevelsRunWithFlatMemoryAndEveryCoinAccountedFor) {
         << "VmRSS " << first.rssKb << " kB after " << kFirstReading << " levels, " << last.rssKb
         << " kB after " << kLevels;
 
+    // The coins held are the first start's plus every credit less every spend reported on the way.
+    const AnalyticsLedger ledger = AnalyticsLedger::Read(prefs);
+    std::printf("coins: %lld at the start, %lld credited, %lld spent, %lld expected\n",
+                AnalyticsLedger::StartingBalance, ledger.sources, ledger.sinks, ledger.Balance());
+    EXPECT_TRUE(ledger.unreadable.empty()) << ledger.unreadable.front();
+    EXPECT_EQ(AnalyticsLedger::StoredBalance(prefs), ledger.Balance());
     Prefs saved;
     saved.Open(prefs);
     EXPECT_EQ(saved.GetInt("CurrentLevelIndex"), tally.expectedLevel);
