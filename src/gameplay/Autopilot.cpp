@@ -523,12 +523,13 @@ void Autopilot::ChooseMix() {
     const auto draw = [this] { return static_cast<float>(choices_() >> 8) * (1.0f / 16777216.0f); };
     idle = draw() >= mixSteerShare;
     claim = draw() < mixClaimShare;
+    shop = draw() < mixShopShare;
 }
 
 std::string Autopilot::MixLine() const {
     const Played& last = played.back();
     return "mix: level " + std::to_string(last.level) + (idle ? " idle" : " steer") +
-           (claim ? " claim" : " decline") + (last.chest ? " chest" : "");
+           (claim ? " claim" : " decline") + (shop ? " shop" : "") + (last.chest ? " chest" : "");
 }
 
 void Autopilot::Stop(const std::string& why) {

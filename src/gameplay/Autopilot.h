@@ -66,16 +66,17 @@ public:
     /// button can be paid (watching the store's video once a visit when it cannot), wear it, go back;
     /// print a line for each unlock and for each chest visit.
     bool shop = false;
-    /// Play as a mixed player: before each level draw `idle` and `claim` afresh from the autopilot's
-    /// own stream (seeded by `mixSeed`, so the game's random numbers stay as they would be), and after
-    /// the level print a line of what it chose: "mix: level 12 steer claim" (" chest" when the result
-    /// led through the chest screen).
+    /// Play as a mixed player: before each level draw `idle`, `claim` and `shop` afresh from the
+    /// autopilot's own stream (seeded by `mixSeed`, so the game's random numbers stay as they would
+    /// be), and after the level print a line of what it chose: "mix: level 12 steer claim shop"
+    /// (" chest" when the result led through the chest screen).
     bool mix = false;
     uint32_t mixSeed = 5489;
-    /// In a mixed play, the share of levels it steers (the others it idles through) and the share of
-    /// result screens it claims on.
+    /// In a mixed play, the share of levels it steers (the others it idles through), of result
+    /// screens it claims on and of levels after which it goes through the store.
     float mixSteerShare = 0.8f;
     float mixClaimShare = 0.5f;
+    float mixShopShare = 0.3f;
     /// Levels to play in a row.
     int levels = 1;
     /// What it played, in order.

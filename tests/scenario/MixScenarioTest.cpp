@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "platform/data/PrefsStore.h"
 #include "scenario/GameRun.h"
 #include "scenario/LevelLine.h"
 
@@ -15,29 +17,40 @@ namespace {
 
 TEST(MixScenario, EveryLevelDoesWhatItsMixLineChose) {
     const auto dir = FreshDir("mix");
-    // Seed 13 steers, idles, claims and declines in its first five levels, fails one level twice
-    // (declined, then claimed) and passes through the chest screen.
+    {
+        // Two keys held: the first win declined leads through the chest screen.
+        Prefs start;
+        start.Open(dir);
+        start.SetInt("Key", 2);
+        start.Save();
+    }
+    // Seed 22 steers, idles, claims, declines and shops in its first five levels, and fails one level
+    // twice, declined and then claimed.
     const GameRun run = RunGame(
-        "--no-render --autoplay mix --levels 5 --seed 13 --fixed-dt 0.0166667 "
+        "--no-render --autoplay mix --levels 5 --seed 22 --fixed-dt 0.0166667 "
         "--prefs-dir " +
         dir.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
+    // Each level's line, then the chest's and the store's lines of a shopping level, then its mix line.
     std::istringstream lines(run.out);
-    std::string levelText;
-    std::string mixText;
+    std::optional<LevelLine> level;
     int levels = 0;
     int nextLevel = 1;
     std::string seen;
-    while (std::getline(lines, levelText) && std::getline(lines, mixText)) {
-        SCOPED_TRACE(levelText + " / " + mixText);
-        const auto level = ParseLevelLine(levelText);
-        ASSERT_TRUE(level);
-        ++levels;
-        EXPECT_EQ(level->level, nextLevel);
+    for (std::string text; std::getline(lines, text);) {
+        SCOPED_TRACE(text);
+        if (text.rfind("chest: ", 0) == 0 || text.rfind("store: ", 0) == 0) continue;
+        if (!level) {
+            level = ParseLevelLine(text);
+            ASSERT_TRUE(level);
+            ++levels;
+            EXPECT_EQ(level->level, nextLevel);
+            continue;
+        }
         const std::string prefix = "mix: level " + std::to_string(level->level) + " ";
-        ASSERT_EQ(mixText.rfind(prefix, 0), 0u);
-        const std::string choice = mixText.substr(prefix.size());
+        ASSERT_EQ(text.rfind(prefix, 0), 0u);
+        const std::string choice = text.substr(prefix.size());
         const bool claimed = choice.find("claim") != std::string::npos;
         if (!level->won) {
             EXPECT_EQ(level->skipped, claimed);
@@ -48,9 +61,10 @@ TEST(MixScenario, EveryLevelDoesWhatItsMixLineChose) {
         }
         nextLevel = level->level + (level->won || level->skipped ? 1 : 0);
         seen += " " + choice;
+        level.reset();
     }
     EXPECT_EQ(levels, 5) << run.out;
-    for (const char* choice : {"steer", "idle", "claim", "decline", "chest"})
+    for (const char* choice : {"steer", "idle", "claim", "decline", "shop", "chest"})
         EXPECT_NE(seen.find(choice), std::string::npos) << choice << " in" << seen;
 }
 

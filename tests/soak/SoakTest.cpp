@@ -107,6 +107,7 @@ struct Tally {
     int declines = 0;
     int idles = 0;
     int chests = 0;
+    int storeVisits = 0;
     int purchases = 0;
     /// The level the next level line should name: the same again after a fail, the next after a win
     /// or a skip.
@@ -123,9 +124,11 @@ void Count(const std::string& line, Tally& tally) {
         ++(line.find(" claim") != std::string::npos ? tally.claims : tally.declines);
         tally.idles += line.find(" idle") != std::string::npos;
         tally.chests += line.find(" chest") != std::string::npos;
+        tally.storeVisits += line.find(" shop") != std::string::npos;
     } else if (line.rfind("store: unlocked ", 0) == 0) {
         ++tally.purchases;
-    } else {
+    } else if (line.rfind("chest: opened ", 0) != 0) {
+        // The only other line is a shopping level's of what its chest visit paid.
         ADD_FAILURE() << "unexpected line: " << line;
     }
 }

@@ -99,7 +99,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_option(
            "--autoplay", autoplay,
            "Let the autopilot play (\"idle\": tap to start and never steer; \"mix\": before each level "
-           "choose from --seed to steer or idle, and to claim or decline); prints one line per level")
+           "choose from --seed to steer or idle, to claim or decline, and to shop after it); prints one line "
+           "per level")
         ->expected(0, 1)
         ->default_str("play")
         ->check(CLI::IsMember({"play", "idle", "mix"}));

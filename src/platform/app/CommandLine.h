@@ -17,8 +17,8 @@ struct AppOptions {
     bool autoplay = false;
     /// "--autoplay idle": the autopilot taps to start and never steers.
     bool autoplayIdle = false;
-    /// "--autoplay mix": before each level the autopilot draws from --seed whether to steer or idle
-    /// and whether to claim or decline.
+    /// "--autoplay mix": before each level the autopilot draws from --seed whether to steer or idle,
+    /// whether to claim or decline, and whether to shop after it.
     bool autoplayMix = false;
     /// The autopilot watches the video on the result screens instead of declining.
     bool claim = false;
