@@ -1,6 +1,5 @@
 #include "platform/physics/MeshCollider.h"
 
-#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
 #include <spdlog/spdlog.h>
 
@@ -8,17 +7,10 @@
 #include "platform/core/EngineContext.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/ShapeLimits.h"
+#include "platform/physics/HullCache.h"
 
 REGISTER_COMPONENT(MeshCollider, Field("isTrigger", &Collider::isTrigger),
                    Field("hullPoints", &MeshCollider::hullPoints));
-
-namespace {
-
-/// The margin of a flat hull, which cannot be shrunk to make room for one.
-constexpr float FlatMargin = 0.001f;
-
-}  // namespace
 
 const std::vector<Vector3>* MeshCollider::Points() const {
     if (!hullPoints.empty()) return &hullPoints;
@@ -59,26 +51,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale)
                 "mesh collider on \"{}\" has no mesh points; it collides with nothing", gameObject()->name);
         return nullptr;
     }
-    const Vector3 center = ShapeCenter();
-    std::vector<float> coords;
-    coords.reserve(points->size() * 3);
-    for (const Vector3& p : *points) {
-        const Vector3 scaled = (p - center) * scale;
-        coords.insert(coords.end(), {scaled.x, scaled.y, scaled.z});
-    }
-    const int count = static_cast<int>(points->size());
-    // Bullet adds the margin around the hull, so the hull is shrunk by it first and the
-    // shape keeps the mesh's size.
-    btConvexHullComputer hull;
-    float margin = hull.compute(coords.data(), 3 * sizeof(float), count, ShapeLimits::Margin, 0.25f);
-    if (margin <= 0.0f) {
-        hull.compute(coords.data(), 3 * sizeof(float), count, 0.0f, 0.0f);
-        margin = FlatMargin;
-    }
-    if (hull.vertices.size() == 0) return nullptr;
-    auto shape =
-        std::make_unique<btConvexHullShape>(&hull.vertices[0][0], hull.vertices.size(), sizeof(btVector3));
-    shape->setMargin(margin);
+    const HullCache::Hull& hull = HullCache::Get(*points, ShapeCenter(), scale);
+    if (hull.corners.empty()) return nullptr;
+    auto shape = std::make_unique<btConvexHullShape>(
+        &hull.corners[0].x, static_cast<int>(hull.corners.size()), static_cast<int>(sizeof(Vector3)));
+    shape->setMargin(hull.margin);
     shape->recalcLocalAabb();
     return shape;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A collider shaped as the convex hull of a mesh: of `hullPoints` when they are
 // given, else of the object's mesh, which the render module hands over through
-// `meshPointsOf`. The hull follows the object's world scale. Its shape is centred
+// `meshPointsOf`. Colliders of one mesh at one scale share one hull build
+// (HullCache). The hull follows the object's world scale. Its shape is centred
 // on the middle of the points' box, which need not be the object's origin (a ring
 // part's mesh lies a ring radius away from its pivot), so that a body made of it
 // turns about its own middle.
