@@ -25,12 +25,18 @@ void ExpectSameSavedData(const fs::path& recorded, const fs::path& replayed) {
     }
 }
 
-// Copies the saved files of `from` into a fresh folder named `name`.
+// Copies the saved files and the analytics log of `from` into a fresh folder named `name`.
 fs::path Snapshot(const fs::path& from, const std::string& name) {
     const fs::path to = FreshDir(name);
     for (const char* file : kSavedFiles)
         fs::copy_file(from / file, to / file);
+    fs::copy_file(from / "analytics.jsonl", to / "analytics.jsonl");
     return to;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return !end.empty() && text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
@@ -61,11 +67,15 @@ TEST(ReplayScenario, ReplaysPrintTheSessionsLinesAndLeaveItsSavedDataByteForByte
     ASSERT_EQ(pilotAgain.exitCode, 0) << pilotAgain.err;
     EXPECT_EQ(pilotAgain.out, pilot.out);
     ExpectSameSavedData(afterPilot, dir / "a");
+    // The analytics log too, its event times and the video's durations included.
+    EXPECT_EQ(ReadFile(dir / "a" / "analytics.jsonl"), ReadFile(afterPilot / "analytics.jsonl"));
     const GameRun personAgain = RunGame("--no-render --replay " + (dir / "person.rep").string() +
                                         " --prefs-dir " + (dir / "b").string());
     ASSERT_EQ(personAgain.exitCode, 0) << personAgain.err;
     EXPECT_EQ(personAgain.out, person.out);
     ExpectSameSavedData(prefs, dir / "b");
+    // The recorded folder's log holds both sessions; the replay's, the second one's lines.
+    EXPECT_TRUE(EndsWith(ReadFile(prefs / "analytics.jsonl"), ReadFile(dir / "b" / "analytics.jsonl")));
 }
 
 TEST(ReplayScenario, BadReplaysAreOneLineAndExitCodeTwo) {

@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -75,6 +76,16 @@ public:
 private:
     Clock::time_point last_ = Clock::now();
 };
+
+int64_t UnixMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Unix milliseconds from `start` on the frame clock: the same in a session and in its replay.
+std::function<int64_t()> SessionClock(int64_t start) {
+    return [start] { return start + std::llround(Time::unscaledTime * 1000.0); };
+}
 
 // Prints the designer-data failures found while the scene started, each naming its file and JSON
 // path; true when there were none.
@@ -178,11 +189,13 @@ int App::Run(int argc, const char* const* argv) {
     services.adScript = ParseAdScript(o.ads).value_or(AdScript::Finish);
     // A game that does not hold the data folder keeps its device id and analytics in memory too.
     if (PrefsStore::SavesToDir()) services.prefsDir = PrefsStore::Instance().Dir();
+    const int64_t sessionStart = replaying ? player.header().startTime : UnixMilliseconds();
+    if (replaying || recorder.IsOpen()) services.analyticsClock = SessionClock(sessionStart);
     PlatformServices::Start(services);
     if (replaying) player.ApplyDeviceFacts();
     if (recorder.IsOpen())
         recorder.Begin(ReplayHeaderOf(o, {Screen::width, Screen::height},
-                                      {Screen::reportedWidth, Screen::reportedHeight}));
+                                      {Screen::reportedWidth, Screen::reportedHeight}, sessionStart));
     // Whatever way the run ends, progress is saved and the services close.
     struct Shutdown {
         ~Shutdown() {

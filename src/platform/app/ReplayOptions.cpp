@@ -2,7 +2,8 @@
 
 #include <random>
 
-ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSize screen) {
+ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSize screen,
+                            int64_t startTime) {
     ReplayHeader header;
     // Without --seed the random numbers start from their generator's own default seed.
     header.seed = options.seed.value_or(std::mt19937::default_seed);
@@ -13,6 +14,7 @@ ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSi
     header.assets = options.assets;
     header.window = window;
     header.screen = screen;
+    header.startTime = startTime;
     return header;
 }
 

@@ -5,8 +5,8 @@
 #include "platform/replay/ReplayFile.h"
 
 /// The play options of `options` for a recording; the drawable and screen sizes are the ones the
-/// session starts with.
-ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSize screen);
+/// session starts with, `startTime` its Unix milliseconds.
+ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSize screen, int64_t startTime);
 /// Makes `options` those of the recorded session. The autopilot stays off: whatever it did is in the
 /// recorded pointer events.
 void ApplyReplayHeader(const ReplayHeader& header, AppOptions& options);

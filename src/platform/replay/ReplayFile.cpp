@@ -19,6 +19,8 @@ constexpr int kMaxLevel = 100000;
 constexpr int kMaxMemoryMb = 1 << 24;
 constexpr std::size_t kMaxSceneName = 64;
 constexpr std::size_t kMaxFrames = 50'000'000;
+// Far in the future, and exact as a double.
+constexpr long kMaxStartTime = 1L << 52;
 
 std::string Number(float value) {
     char text[32];
@@ -167,6 +169,11 @@ const std::map<std::string_view, HeaderReader>& HeaderReaders() {
              if (good) h.decimalSeparator = w[1][0];
              return Expect(good, "decimal and one character");
          }},
+        {"start",
+         [](W w, std::string_view, ReplayHeader& h) {
+             return Expect(w.size() == 2 && ReadInt(w[1], 0, kMaxStartTime, h.startTime),
+                           "start and Unix milliseconds");
+         }},
         {"file",
          [](W w, std::string_view, ReplayHeader& h) {
              ReplayStartFile file;
@@ -187,8 +194,8 @@ const std::map<std::string_view, HeaderReader>& HeaderReaders() {
 }
 
 // The keys a header must have; "level", "assets" and "file" are optional.
-constexpr std::string_view kRequired[] = {"seed",   "ads",    "quality", "scene",  "window",
-                                          "screen", "device", "memory",  "decimal"};
+constexpr std::string_view kRequired[] = {"seed",   "ads",    "quality", "scene",   "window",
+                                          "screen", "device", "memory",  "decimal", "start"};
 
 std::string ReadEvent(const std::vector<std::string_view>& words, std::size_t& at, ReplayFrame& frame) {
     const std::string_view word = words[at];
@@ -354,6 +361,7 @@ std::string HeaderText(const ReplayHeader& h) {
     text += "device " + h.deviceId + "\n";
     text += "memory " + std::to_string(h.memoryMb) + "\n";
     text += std::string("decimal ") + h.decimalSeparator + "\n";
+    text += "start " + std::to_string(h.startTime) + "\n";
     for (const ReplayStartFile& file : h.files)
         text += "file " + file.name + " " + Hex(file.bytes) + "\n";
     return text;

@@ -14,6 +14,7 @@
 //   device 0123456789abcdef0123456789abcdef
 //   memory 15890               the system memory, MB
 //   decimal .                  the locale's decimal separator
+//   start 1798056758000        when it started, Unix milliseconds (its analytics' clock)
 //   file prefs.json 7b22...    a saved-data file as the session found it, in hex; one line each
 //   f 0.016667 s 720 1000 p d 360 400 m 380 400 u 380 400
 //   end 1234
@@ -66,6 +67,8 @@ struct ReplayHeader {
     std::string deviceId;
     int memoryMb = 0;
     char decimalSeparator = '.';
+    /// When the session started, Unix milliseconds; its analytics count from it on the frame clock.
+    int64_t startTime = 0;
     std::vector<ReplayStartFile> files;
 };
 

@@ -84,8 +84,10 @@ const char* NameOf(AdType type) {
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(std::filesystem::path file, Clock clock)
-    : file_(std::move(file)), clock_(clock ? std::move(clock) : Clock(SteadyMilliseconds)) {}
+LocalAnalytics::LocalAnalytics(std::filesystem::path file, Clock clock, Clock wallClock)
+    : file_(std::move(file)),
+      clock_(clock ? std::move(clock) : Clock(SteadyMilliseconds)),
+      wallClock_(wallClock ? std::move(wallClock) : Clock(UnixMilliseconds)) {}
 
 LocalAnalytics::~LocalAnalytics() {
     if (stream_) std::fclose(stream_);
@@ -188,7 +190,7 @@ void LocalAnalytics::Add(json event) {
 void LocalAnalytics::Send(json event) {
     event["userId"] = userId_;
     event["seq"] = ++sequence_;
-    event["ts"] = UnixMilliseconds();
+    event["ts"] = wallClock_();
     Append(event);
     events_.push_back(std::move(event));
     if (events_.size() > kKeptEvents) events_.pop_front();

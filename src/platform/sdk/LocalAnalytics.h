@@ -28,8 +28,9 @@ public:
     /// Milliseconds of a steady real-time clock; timers read it.
     using Clock = std::function<int64_t()>;
 
-    /// Appends to `file` (no file when empty); timers use `clock` (default: the steady system clock).
-    explicit LocalAnalytics(std::filesystem::path file = {}, Clock clock = {});
+    /// Appends to `file` (no file when empty); timers use `clock` (default: the steady system clock),
+    /// event times `wallClock` (default: the system's, in Unix milliseconds).
+    explicit LocalAnalytics(std::filesystem::path file = {}, Clock clock = {}, Clock wallClock = {});
     ~LocalAnalytics() override;
     LocalAnalytics(const LocalAnalytics&) = delete;
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;
@@ -71,6 +72,7 @@ private:
 
     std::filesystem::path file_;
     Clock clock_;
+    Clock wallClock_;
     std::FILE* stream_ = nullptr;
     bool fileFailed_ = false;
     bool initialized_ = false;

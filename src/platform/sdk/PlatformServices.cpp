@@ -29,7 +29,8 @@ void PlatformServices::Start(const ServicesOptions& options) {
     backends.ads = std::make_unique<AdNetwork>(std::move(adOptions));
     const std::filesystem::path analyticsFile =
         options.prefsDir.empty() ? std::filesystem::path() : options.prefsDir / LocalAnalytics::kFileName;
-    backends.analytics = std::make_unique<LocalAnalytics>(analyticsFile);
+    backends.analytics =
+        std::make_unique<LocalAnalytics>(analyticsFile, options.analyticsClock, options.analyticsClock);
     backends.social = std::make_unique<LocalSocial>();
     Browser::SetMode(options.headless ? Browser::Mode::Record : Browser::Mode::System);
     Haptics::Open(!options.headless);

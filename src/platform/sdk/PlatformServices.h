@@ -9,7 +9,9 @@
 // the services' notifications; PlatformServices::Stop() at exit. Before Start, the accessors give
 // in-memory headless backends, so tests of the game's managers run without any set-up.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/sdk/AdScript.h"
@@ -26,6 +28,10 @@ struct ServicesOptions {
     /// The player's data folder (--prefs-dir): analytics.jsonl and device_id live there. Empty: the
     /// analytics stay in memory and the device id is made afresh.
     std::filesystem::path prefsDir;
+    /// Unix milliseconds for the analytics' event times and timers; empty: the system's clocks. A
+    /// recorded or replayed session counts from its start on its frame clock, so that a replay logs
+    /// what its session logged.
+    std::function<int64_t()> analyticsClock = {};
 };
 
 class PlatformServices {

@@ -22,6 +22,7 @@ ReplayHeader FullHeader() {
     header.deviceId = "0123456789abcdef0123456789abcdef";
     header.memoryMb = 3000;
     header.decimalSeparator = ',';
+    header.startTime = 1798056758123;
     // Saved data as found, whatever its bytes: a damaged file must come back damaged the same way.
     header.files = {{"prefs.json", std::string("{\"a\":1}\n\0\xff", 10)}, {"prefs.json.bak", ""}};
     return header;
@@ -68,6 +69,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackBitForBit) {
     EXPECT_EQ(h.deviceId, written.header.deviceId);
     EXPECT_EQ(h.memoryMb, 3000);
     EXPECT_EQ(h.decimalSeparator, ',');
+    EXPECT_EQ(h.startTime, 1798056758123);
     ASSERT_EQ(h.files.size(), 2u);
     EXPECT_EQ(h.files[0].bytes, written.header.files[0].bytes);
     EXPECT_EQ(h.files[1].name, "prefs.json.bak");
@@ -104,32 +106,32 @@ TEST(ReplayFile, BadFilesAreRefusedNamingTheLine) {
         {"format not a number", "ringroll-replay one\n",
          "s.rep: line 1: expected ringroll-replay and a format number"},
         {"cut in a line", good.substr(0, good.size() - 3),
-         "s.rep: cut short after line 11: no end line (a damaged file?)"},
+         "s.rep: cut short after line 12: no end line (a damaged file?)"},
         {"cut between lines", header + "f 0.02\n",
-         "s.rep: cut short after line 11: no end line (a damaged file?)"},
+         "s.rep: cut short after line 12: no end line (a damaged file?)"},
         {"frames miscounted", Session("f 0.02\n", 2),
-         "s.rep: line 12: the end line counts 2 frames, the file holds 1"},
-        {"text after the end", good + "f 0.02\n", "s.rep: line 13: text after the end line"},
-        {"NaN time", Session("f nan\n", 1), "s.rep: line 11: expected f SECONDS, 0..60"},
-        {"negative time", Session("f -0.01\n", 1), "s.rep: line 11: expected f SECONDS, 0..60"},
-        {"huge time", Session("f 1e39\n", 1), "s.rep: line 11: expected f SECONDS, 0..60"},
+         "s.rep: line 13: the end line counts 2 frames, the file holds 1"},
+        {"text after the end", good + "f 0.02\n", "s.rep: line 14: text after the end line"},
+        {"NaN time", Session("f nan\n", 1), "s.rep: line 12: expected f SECONDS, 0..60"},
+        {"negative time", Session("f -0.01\n", 1), "s.rep: line 12: expected f SECONDS, 0..60"},
+        {"huge time", Session("f 1e39\n", 1), "s.rep: line 12: expected f SECONDS, 0..60"},
         {"infinite x", Session("f 0.02 d inf 2\n", 1),
-         "s.rep: line 11: expected d X Y, pixels within -100000..100000"},
+         "s.rep: line 12: expected d X Y, pixels within -100000..100000"},
         {"y off any screen", Session("f 0.02 m 1 100001\n", 1),
-         "s.rep: line 11: expected m X Y, pixels within -100000..100000"},
+         "s.rep: line 12: expected m X Y, pixels within -100000..100000"},
         {"event cut short", Session("f 0.02 u 1\n", 1),
-         "s.rep: line 11: expected u X Y, pixels within -100000..100000"},
-        {"unknown item", Session("f 0.02 tap 1 2\n", 1), "s.rep: line 11: unknown item \"tap\""},
+         "s.rep: line 12: expected u X Y, pixels within -100000..100000"},
+        {"unknown item", Session("f 0.02 tap 1 2\n", 1), "s.rep: line 12: unknown item \"tap\""},
         {"size after events", Session("f 0.02 d 1 2 s 10 10\n", 1),
-         "s.rep: line 11: expected s WIDTH HEIGHT, 1..16384, once and first"},
+         "s.rep: line 12: expected s WIDTH HEIGHT, 1..16384, once and first"},
         {"zero width", Session("f 0.02 s 0 10\n", 1),
-         "s.rep: line 11: expected s WIDTH HEIGHT, 1..16384, once and first"},
+         "s.rep: line 12: expected s WIDTH HEIGHT, 1..16384, once and first"},
         {"header after frames", header + "f 0.02\nseed 2\nend 1\n",
-         "s.rep: line 12: expected a frame line (f) or the end line"},
+         "s.rep: line 13: expected a frame line (f) or the end line"},
         {"missing device",
          "ringroll-replay 1\nseed 1\nads finish\nquality -1\nscene game\nwindow 1 1\n"
-         "screen 1 1\nmemory 1\ndecimal .\nend 0\n",
-         "s.rep: line 10: no device line before the frames"},
+         "screen 1 1\nmemory 1\ndecimal .\nstart 0\nend 0\n",
+         "s.rep: line 11: no device line before the frames"},
         {"second seed", "ringroll-replay 1\nseed 1\nseed 2\n", "s.rep: line 3: a second seed line"},
         {"seed past 32 bits", "ringroll-replay 1\nseed 4294967296\n",
          "s.rep: line 2: expected seed 0..4294967295"},
@@ -143,6 +145,8 @@ TEST(ReplayFile, BadFilesAreRefusedNamingTheLine) {
          "s.rep: line 2: expected file prefs.json or prefs.json.bak"},
         {"file not hex", "ringroll-replay 1\nfile prefs.json 7g\n",
          "s.rep: line 2: the bytes of prefs.json are not hex of at most 8388608 bytes"},
+        {"start before 1970", "ringroll-replay 1\nstart -1\n",
+         "s.rep: line 2: expected start and Unix milliseconds"},
         {"unknown line", "ringroll-replay 1\nspeed 2\n", "s.rep: line 2: unknown line \"speed\""},
     };
     for (const Case& c : cases) {
