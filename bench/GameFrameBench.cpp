@@ -6,10 +6,10 @@
 // (stacking, kick, the launched parts tumbling over the cube row). A second run starts with a
 // full ring of 59 parts, the most the ride and the finish ever carry. A third measurement holds
 // the finish's busiest moment, all 59 parts launched and tumbling. Goals: a mean ride frame under
-// 1 ms and no finish frame over 1 ms on one core (taskset -c 0).
+// 1 ms and no finish frame over 1 ms on one core (taskset -c 5).
 //
 //   cmake --preset bench && cmake --build --preset bench
-//   taskset -c 0 build/bench/GameFrameBench
+//   taskset -c 5 build/bench/GameFrameBench
 
 #include <benchmark/benchmark.h>
 
