@@ -1,5 +1,6 @@
 #include "platform/app/ReplayOptions.h"
 
+#include <filesystem>
 #include <random>
 
 ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSize screen,
@@ -11,7 +12,8 @@ ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSi
     header.ads = options.ads;
     header.quality = options.quality;
     header.scene = options.scene;
-    header.assets = options.assets;
+    // A replay may run from another folder.
+    header.assets = options.assets.empty() ? "" : std::filesystem::absolute(options.assets).string();
     header.window = window;
     header.screen = screen;
     header.startTime = startTime;
