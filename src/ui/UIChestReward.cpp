@@ -225,7 +225,7 @@ Sequence UIChestReward::RandomUnlock() {
             break;
         }
         int r = Random::Range(0, boxes);
-        while (std::ranges::find(UserCount, r) != UserCount.end()) {
+        while (std::find(UserCount.begin(), UserCount.end(), r) != UserCount.end()) {
             r = Random::Range(0, boxes);
             co_await NextFrame();
         }

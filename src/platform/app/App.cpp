@@ -4,6 +4,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include <spdlog/cfg/env.h>
@@ -12,6 +15,7 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
+#include "platform/app/MainLoop.h"
 #include "platform/app/ReplayOptions.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
@@ -95,6 +99,34 @@ bool ReportDesignerFailures() {
     return DesignerCheck::failures().empty();
 }
 
+// Whatever way the run ends, progress is saved and the services close.
+struct Shutdown {
+    ~Shutdown() {
+        PrefsStore::FlushNow();
+        PlatformServices::Stop();
+        AudioSystem::Close();
+    }
+};
+
+// What the frames use, on the heap: in a browser they run after Run has returned (MainLoop), so
+// nothing they touch may live on its stack. The members are made in this order while the game
+// starts and go in the reverse order: the scene before the services, the window last.
+struct RunningGame {
+    SessionPlayer player;
+    ScriptedInput script;
+    SessionRecorder recorder;
+    Host host;
+    std::optional<Shutdown> shutdown;
+    std::optional<Scene> scene;
+    std::optional<PhysicsWorld> physics;
+    std::optional<FrameLoop> loop;
+    /// The game going to the background or coming back (true = paused).
+    std::function<void(bool)> pause;
+    FrameTimer timer;
+    bool screenshotTaken = false;
+    int exitCode = 0;
+};
+
 }  // namespace
 
 int App::Run(int argc, const char* const* argv) {
@@ -112,7 +144,8 @@ int App::Run(int argc, const char* const* argv) {
         return *parsed.exitCode;
     }
     const AppOptions& o = options_;
-    SessionPlayer player;
+    const auto game = std::make_shared<RunningGame>();
+    SessionPlayer& player = game->player;
     const bool replaying = !o.replayFile.empty();
     if (replaying) {
         std::string error;
@@ -123,7 +156,7 @@ int App::Run(int argc, const char* const* argv) {
         ApplyReplayHeader(player.header(), options_);
     }
     if (o.seed) Random::InitState(*o.seed);
-    ScriptedInput script;
+    ScriptedInput& script = game->script;
     if (!o.inputFile.empty()) {
         std::string error;
         if (!script.Load(o.inputFile, error)) {
@@ -138,7 +171,7 @@ int App::Run(int argc, const char* const* argv) {
                                 .c_str());
         return 0;
     }
-    SessionRecorder recorder;
+    SessionRecorder& recorder = game->recorder;
     if (!o.recordFile.empty()) {
         std::string error;
         if (!recorder.Open(o.recordFile, error)) {
@@ -160,7 +193,7 @@ int App::Run(int argc, const char* const* argv) {
     // Text is laid out from the first frame, drawn or not: the atlas bakes while the rest starts.
     Font::PreloadDefault();
 
-    Host host;
+    Host& host = game->host;
     const bool drawing = !o.noRender;
     if (drawing) {
         HostOptions hostOptions;
@@ -196,14 +229,7 @@ int App::Run(int argc, const char* const* argv) {
     if (recorder.IsOpen())
         recorder.Begin(ReplayHeaderOf(o, {Screen::width, Screen::height},
                                       {Screen::reportedWidth, Screen::reportedHeight}, sessionStart));
-    // Whatever way the run ends, progress is saved and the services close.
-    struct Shutdown {
-        ~Shutdown() {
-            PrefsStore::FlushNow();
-            PlatformServices::Stop();
-            AudioSystem::Close();
-        }
-    } shutdown;
+    game->shutdown.emplace();
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
 #ifdef SIGUSR1
@@ -215,9 +241,9 @@ int App::Run(int argc, const char* const* argv) {
         MaterialLibrary::SetDirectory(o.assets + "/materials");
     }
     Renderer::InstallAssetLoaders();
-    Scene scene;
-    PhysicsWorld physics;
-    FrameLoop loop(scene);
+    Scene& scene = game->scene.emplace();
+    PhysicsWorld& physics = game->physics.emplace();
+    FrameLoop& loop = game->loop.emplace(scene);
     loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
     loop.routeInput = [] { UIEventSystem::Route(); };
     if (drawing) {
@@ -231,14 +257,14 @@ int App::Run(int argc, const char* const* argv) {
         PlatformServices::Tick(Time::unscaledDeltaTime);
         PrefsStore::Tick();
     };
-    const auto pause = [&scene](bool paused) {
+    game->pause = [&scene](bool paused) {
         scene.SendApplicationPause(paused);
         AudioSystem::SetPaused(paused);
         if (paused) PrefsStore::FlushNow();
     };
     // A replay pauses where the session did, not when its own window loses focus.
     if (!replaying) {
-        host.onPause = [&recorder, &pause](bool paused) {
+        host.onPause = [&recorder, &pause = game->pause](bool paused) {
             if (recorder.IsOpen()) recorder.Paused(paused);
             pause(paused);
         };
@@ -258,45 +284,62 @@ int App::Run(int argc, const char* const* argv) {
     scene.DontDestroyOnLoad(adOverlay);
     if (onSceneLoaded) onSceneLoaded(scene);
 
-    FrameTimer timer;
-    bool screenshotTaken = o.screenshot.empty();
-    while (!interrupted && !Application::quitRequested) {
-        if (drawing && !host.PumpEvents()) break;
-        if (replaying && player.finished()) break;
-        float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : timer.Lap();
-        script.FeedUntil(Time::unscaledTime + dt);
-        if (replaying) dt = player.PlayFrame(pause);
-        if (recorder.IsOpen())
-            recorder.Frame(dt, {Screen::width, Screen::height}, EngineContext::Part<InputState>().queued);
-        loop.Frame(dt);
+    game->timer = FrameTimer();
+    game->screenshotTaken = o.screenshot.empty();
+    // One frame of the game; false once the run is over.
+    auto frame = [game, drawing, offscreen, replaying, processStart]() {
+        const AppOptions& o = options();
+        Host& host = game->host;
+        Scene& scene = *game->scene;
+        SessionPlayer& player = game->player;
+        if (interrupted || Application::quitRequested) return false;
+        if (drawing && !host.PumpEvents()) return false;
+        if (replaying && player.finished()) return false;
+        float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : game->timer.Lap();
+        game->script.FeedUntil(Time::unscaledTime + dt);
+        if (replaying) dt = player.PlayFrame(game->pause);
+        if (game->recorder.IsOpen())
+            game->recorder.Frame(dt, {Screen::width, Screen::height},
+                                 EngineContext::Part<InputState>().queued);
+        game->loop->Frame(dt);
         if (sequencesAsked) {
             sequencesAsked = 0;
             SequenceRunner::Of(scene).LogRunning();
         }
         if (Time::frameCount == 1) {
-            if (!ReportDesignerFailures()) return 1;
+            if (!ReportDesignerFailures()) {
+                game->exitCode = 1;
+                return false;
+            }
             DesignerCheck::MarkStarted();
         }
         const bool last = Application::quitRequested ||
                           (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds) ||
                           (replaying && player.finished());
         const bool shotDue = o.screenshotAt ? Time::unscaledTime + 1e-9 >= *o.screenshotAt : last;
-        if (drawing && !screenshotTaken && shotDue) {
+        if (drawing && !game->screenshotTaken && shotDue) {
             std::string error;
             if (!host.SaveScreenshot(o.screenshot, error)) spdlog::error("screenshot: {}", error);
-            screenshotTaken = true;
+            game->screenshotTaken = true;
         }
         if (drawing) host.Present();
         if (Time::frameCount == 1) {
             spdlog::debug("first frame presented {:.0f} ms after start",
                           std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
         }
-        if (last) break;
-        // A headless replay runs as fast as it can, as a run with --fixed-dt does.
-        if (!o.fixedDt && !o.vsync && !(replaying && offscreen)) timer.Pace(Application::targetFrameRate);
-    }
-    spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount, Time::unscaledTime,
-                  std::chrono::duration<double>(Clock::now() - processStart).count());
-    SequenceRunner::Of(scene).LogRunning();
-    return 0;
+        if (last) return false;
+        // A headless replay runs as fast as it can, as a run with --fixed-dt does; a browser paces
+        // the frames itself.
+        if (!o.fixedDt && !o.vsync && !(replaying && offscreen) && !MainLoop::PacedByPlatform())
+            game->timer.Pace(Application::targetFrameRate);
+        return true;
+    };
+    auto finish = [game, processStart]() {
+        spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount,
+                      Time::unscaledTime, std::chrono::duration<double>(Clock::now() - processStart).count());
+        if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
+        PrefsStore::FlushNow();
+    };
+    MainLoop::Run(frame, finish);
+    return game->exitCode;
 }

@@ -55,7 +55,9 @@ std::unique_ptr<HostEglSurface> HostEglSurface::Create(int width, int height, st
         return nullptr;
     }
 
-    EGLDisplay display = egl.getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    // The default display is the null native display (written as nullptr: some EGL headers make
+    // EGL_DEFAULT_DISPLAY an int).
+    EGLDisplay display = egl.getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !egl.initialize(display, &major, &minor)) {
         error = fmt::format("EGL: no surfaceless display (error 0x{:x})", egl.getError());

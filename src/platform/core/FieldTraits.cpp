@@ -1,7 +1,8 @@
 #include "platform/core/FieldTraits.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/FloatText.h"
 
 namespace field_detail {
 
@@ -27,10 +28,7 @@ std::vector<float> ReadFloats(const nlohmann::json& j, size_t count, const char*
 }
 
 double FloatForJson(float f) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, f);
-    double shortest = 0.0;
-    std::from_chars(text, written.ptr, shortest);
+    const double shortest = ShortestDouble(f);
     return static_cast<float>(shortest) == f ? shortest : static_cast<double>(f);
 }
 

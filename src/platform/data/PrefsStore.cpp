@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/data/DurableStorage.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -444,6 +446,7 @@ bool Prefs::Save() {
     mainBytes_ = std::move(bytes);
     dirty_ = false;
     retryWait_ = 0;
+    DurableStorage::Commit();
     if (!saveError_.empty()) {
         spdlog::info("saved data: saving works again");
         saveError_.clear();

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/EngineContext.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Template.h"
@@ -100,10 +101,9 @@ void Resources::Advance(Request& request) {
                         return;
                     }
                     if (size > kMainThreadParseBytes) {
-                        request.parsed =
-                            std::async(std::launch::async, [file = request.file, shown = request.shown] {
-                                return TemplateLoader::ParseFile(file, shown);
-                            });
+                        request.parsed = StartBackgroundWork([file = request.file, shown = request.shown] {
+                            return TemplateLoader::ParseFile(file, shown);
+                        });
                         request.step = Step::Parsing;
                         return;
                     }

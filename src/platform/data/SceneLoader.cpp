@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Scene.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Template.h"
@@ -108,10 +109,9 @@ void SceneLoader::Advance(Request& request) {
                 }
                 std::error_code unknown;
                 if (fs::file_size(request.file, unknown) > kMainThreadParseBytes) {
-                    request.parsed =
-                        std::async(std::launch::async, [file = request.file, shown = request.shown] {
-                            return TemplateLoader::ParseFile(file, shown);
-                        });
+                    request.parsed = StartBackgroundWork([file = request.file, shown = request.shown] {
+                        return TemplateLoader::ParseFile(file, shown);
+                    });
                     request.step = Step::Parsing;
                     return;
                 }

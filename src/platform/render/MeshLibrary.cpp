@@ -2,11 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include <charconv>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "platform/core/FloatText.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/render/Mesh.h"
 
@@ -368,11 +369,10 @@ std::string ParseName(const std::string& full, const Shape*& shape, Params& para
         std::string_view text = pair.substr(eq + 1);
         auto slot = params.find(key);
         if (slot == params.end()) return "unknown parameter \"" + key + "\"";
-        float value = 0.0f;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        const std::optional<float> value = ParseFloat(text);
+        if (!value || !std::isfinite(*value))
             return "parameter " + key + ": \"" + std::string(text) + "\" is not a number";
-        slot->second = value;
+        slot->second = *value;
     }
     return "";
 }

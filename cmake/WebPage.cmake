@@ -1,0 +1,43 @@
+# The browser build of the game: index.html (web/shell.html), index.js, index.wasm and index.data,
+# the game's files packed for the page's file system: the designer data, the font, and the
+# resources a native build generated (sounds, scenery, skin pictures), since the generators are
+# native programs. GameFolders finds assets/ and Resources/ beside the program, at / in the page.
+set(RINGROLL_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build/relwithtests" CACHE PATH
+    "A native build: its generated resources go into the page, its game is the browser test's reference")
+set(RINGROLL_NATIVE_RESOURCES ${RINGROLL_NATIVE_BUILD}/Resources)
+if(NOT EXISTS ${RINGROLL_NATIVE_RESOURCES}/Sound/Music.wav)
+    message(FATAL_ERROR "ringroll web: no generated resources in ${RINGROLL_NATIVE_RESOURCES}; "
+                        "build them natively first (scripts/web/build.sh does)")
+endif()
+set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+
+set_target_properties(ringroll PROPERTIES OUTPUT_NAME index SUFFIX .html)
+target_link_options(ringroll PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0
+    # SDL's audio resumes the browser's audio context on the first tap (browsers keep it
+    # suspended until the page is touched); Debian's emscripten does not pull these in itself. The
+    # list is read from a file: its names start with a $, which the build's shell would expand.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
+    # The page and its test call the game's exported functions (PageInspector) through ccall.
+    "-sEXPORTED_RUNTIME_METHODS=['ccall']"
+    -sMINIFY_HTML=0 -lidbfs.js
+    # SHELL: keeps each flag with its value (CMake drops repeated options otherwise).
+    "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${RINGROLL_NATIVE_RESOURCES}@/Resources"
+    "SHELL:--preload-file ${web_font}@${web_font}")
+# The page is made again when any file packed into it changes.
+file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${RINGROLL_NATIVE_RESOURCES}/*)
+set_property(TARGET ringroll APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html
+             ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${web_packed})
+
+# The page played in headless Chromium (web/test/browser.test.mjs), labelled web: `ctest --preset web`.
+enable_testing()
+find_program(RINGROLL_NODE node REQUIRED)
+add_test(NAME BrowserPlaysTheGame
+         COMMAND ${RINGROLL_NODE} ${CMAKE_SOURCE_DIR}/web/test/browser.test.mjs ${CMAKE_BINARY_DIR}
+                 ${RINGROLL_NATIVE_BUILD}/ringroll)
+set_tests_properties(BrowserPlaysTheGame PROPERTIES LABELS web TIMEOUT 900)

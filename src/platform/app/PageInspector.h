@@ -1,0 +1,13 @@
+#pragma once
+// What a browser page can ask the running game, from its console or a browser test (there is no
+// stdin or debugger in a page). The functions are exported to JavaScript as Module._<name>; call
+// them through Module.ccall. Natively they are not built.
+//
+//   ringroll_object_pose(name)        '{"position":[x,y,z],"euler":[x,y,z]}' of the active object
+//                                     with that name or path in the current scene, or 'null'
+//   ringroll_saved_int(key, fallback) the saved-data integer under key, or fallback
+
+extern "C" {
+const char* ringroll_object_pose(const char* name);
+int ringroll_saved_int(const char* key, int fallback);
+}
