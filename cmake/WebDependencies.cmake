@@ -1,10 +1,10 @@
 # The browser build's libraries, made by scripts/web/setup.sh into RINGROLL_WEB_DEPS: SDL2, SDL2_mixer,
-# Bullet, fmt and spdlog built for WebAssembly, the header-only libraries linked from Debian's packages, and the
+# Ogg Vorbis, Bullet, fmt and spdlog built for WebAssembly, the header-only libraries linked from Debian's packages, and the
 # <coroutine> header emscripten's libc++ lacks. They get the same target names as the native
 # packages' so that the modules link the same way on both.
 set(RINGROLL_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Libraries built for the web")
 set(web_prefix ${RINGROLL_WEB_DEPS}/prefix)
-foreach(stamp libsdl2 libsdl2-mixer fmtlib spdlog bullet)
+foreach(stamp libsdl2 libsdl2-mixer libogg libvorbis fmtlib spdlog bullet)
     if(NOT EXISTS ${web_prefix}/${stamp}.stamp)
         message(FATAL_ERROR "ringroll web: ${stamp} is not built in ${RINGROLL_WEB_DEPS}; run scripts/web/setup.sh")
     endif()
@@ -24,6 +24,9 @@ ringroll_web_library(SDL2::SDL2 INCLUDES ${web_prefix}/include/SDL2 ${web_prefix
 # By its full path: emcc would turn -lSDL2_mixer into its own port, which downloads.
 ringroll_web_library(PkgConfig::SDL2_MIXER INCLUDES ${web_prefix}/include/SDL2
                      LIBS ${web_prefix}/lib/libSDL2_mixer.a SDL2::SDL2)
+# The game reads the music's length with vorbisfile (SDL_mixer decodes it with stb_vorbis).
+ringroll_web_library(PkgConfig::VORBISFILE INCLUDES ${web_prefix}/include
+                     LIBS ${web_prefix}/lib/libvorbisfile.a ${web_prefix}/lib/libvorbis.a ${web_prefix}/lib/libogg.a)
 ringroll_web_library(PkgConfig::GLESV2)
 ringroll_web_library(PkgConfig::BULLET INCLUDES ${web_prefix}/include/bullet
                      LIBS ${web_prefix}/lib/libBulletDynamics.a ${web_prefix}/lib/libBulletCollision.a

@@ -2,17 +2,19 @@
 # the game's files packed for the page's file system: the designer data, the font, and the
 # resources a native build generated (sounds, scenery, skin pictures), since the generators are
 # native programs. GameFolders finds assets/ and Resources/ beside the program, at / in the page.
+# The code is optimised for size: it is most of the download.
 set(RINGROLL_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build/relwithtests" CACHE PATH
     "A native build: its generated resources go into the page, its game is the browser test's reference")
 set(RINGROLL_NATIVE_RESOURCES ${RINGROLL_NATIVE_BUILD}/Resources)
-if(NOT EXISTS ${RINGROLL_NATIVE_RESOURCES}/Sound/Music.wav)
+if(NOT EXISTS ${RINGROLL_NATIVE_RESOURCES}/Sound/Music.ogg)
     message(FATAL_ERROR "ringroll web: no generated resources in ${RINGROLL_NATIVE_RESOURCES}; "
                         "build them natively first (scripts/web/build.sh does)")
 endif()
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+find_program(RINGROLL_NODE node REQUIRED)
 
 set_target_properties(ringroll PROPERTIES OUTPUT_NAME index SUFFIX .html)
-target_link_options(ringroll PRIVATE
+target_link_options(ringroll PRIVATE -Oz
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web -sEXIT_RUNTIME=0
@@ -36,7 +38,6 @@ set_property(TARGET ringroll APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/we
 
 # The page played in headless Chromium (web/test/browser.test.mjs), labelled web: `ctest --preset web`.
 enable_testing()
-find_program(RINGROLL_NODE node REQUIRED)
 add_test(NAME BrowserPlaysTheGame
          COMMAND ${RINGROLL_NODE} ${CMAKE_SOURCE_DIR}/web/test/browser.test.mjs ${CMAKE_BINARY_DIR}
                  ${RINGROLL_NATIVE_BUILD}/ringroll)

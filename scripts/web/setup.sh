@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Prepares everything the browser build links against, from Debian's packages only, into one cache
-# folder (build/web-deps unless given): the sources of SDL2, SDL2_mixer, Bullet, fmt and spdlog (apt-get source,
-# after adding a deb-src entry beside the configured apt source), those built for WebAssembly
-# with emcmake, <coroutine> (from libc++ 14) and <source_location> for emscripten's libc++ 13, and links to
-# the header-only libraries the game uses. Each step is skipped when its result is already there.
+# folder (build/web-deps unless given): the sources of SDL2, SDL2_mixer, Ogg Vorbis, Bullet, fmt and
+# spdlog (apt-get source, after adding a deb-src entry beside the configured apt source), those built
+# for WebAssembly with emcmake, <coroutine> (from libc++ 14) and <source_location> for emscripten's
+# libc++ 13, links to the header-only libraries the game uses, and the browser test's npm package.
+# Each step is skipped when its result is already there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cache="$(mkdir -p "${1:-$root/build/web-deps}" && cd "${1:-$root/build/web-deps}" && pwd)"
@@ -92,6 +93,15 @@ build_library libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THRE
 build_library libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=STB \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
     -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$cache/prefix/lib/cmake/SDL2"
+# The game reads the music's length with vorbisfile.
+# Its configure step measures types by running programs, which this emscripten's output cannot do
+# under node 20 (it fetches the .wasm as a URL): the sizes are wasm32's.
+sizes=()
+for type in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 INT:4 LONG:4 LONG_LONG:8; do
+    sizes+=("-DHAVE_${type%%:*}_SIZE=TRUE" "-D${type%%:*}_SIZE=${type##*:}")
+done
+build_library libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${sizes[@]}"
+build_library libvorbis -DOgg_DIR="$cache/prefix/lib/cmake/Ogg" -DBUILD_TESTING=OFF
 # Logging compiled once instead of in every file of the game, as the native build links it too.
 build_library fmtlib -DFMT_DOC=OFF -DFMT_TEST=OFF -DFMT_INSTALL=ON
 build_library spdlog -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF \

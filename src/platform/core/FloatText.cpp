@@ -24,6 +24,12 @@ double ShortestWithCharconv(float f) {
     std::from_chars(text, written.ptr, shortest);
     return shortest;
 }
+
+std::string TextWithCharconv(float f) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, f);
+    return std::string(text, written.ptr);
+}
 #endif
 
 std::optional<float> ParseWithCLibrary(std::string_view text) {
@@ -39,8 +45,12 @@ std::optional<float> ParseWithCLibrary(std::string_view text) {
 }
 
 double ShortestWithFmt(float f) {
+    return std::strtod(TextWithFmt(f).c_str(), nullptr);
+}
+
+std::string TextWithFmt(float f) {
     // fmt writes a float as the shortest text that reads back as the same float.
-    return std::strtod(fmt::format("{}", f).c_str(), nullptr);
+    return fmt::format("{}", f);
 }
 
 }  // namespace float_text_detail
@@ -58,5 +68,13 @@ double ShortestDouble(float f) {
     return float_text_detail::ShortestWithFmt(f);
 #else
     return float_text_detail::ShortestWithCharconv(f);
+#endif
+}
+
+std::string FloatToText(float f) {
+#ifdef __EMSCRIPTEN__
+    return float_text_detail::TextWithFmt(f);
+#else
+    return float_text_detail::TextWithCharconv(f);
 #endif
 }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/EngineContext.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/MipChain.h"
@@ -184,7 +185,7 @@ std::unique_ptr<Font> Font::LoadDefault() {
 
 void Font::PreloadDefault() {
     static std::once_flag once;
-    std::call_once(once, [] { PendingDefault() = std::async(std::launch::async, &Font::LoadDefault); });
+    std::call_once(once, [] { PendingDefault() = StartBackgroundWork(&Font::LoadDefault); });
 }
 
 Font* Font::Default() {

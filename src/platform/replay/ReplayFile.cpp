@@ -4,9 +4,11 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 
+#include "platform/core/FloatText.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/sdk/AdScript.h"
 #include "platform/sdk/SystemInfo.h"
@@ -23,9 +25,7 @@ constexpr std::size_t kMaxFrames = 50'000'000;
 constexpr long kMaxStartTime = 1L << 52;
 
 std::string Number(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return FloatToText(value);
 }
 
 std::string Hex(const std::string& bytes) {
@@ -70,14 +70,14 @@ std::vector<std::string_view> Words(std::string_view line) {
     }
 }
 
-bool ReadInt(std::string_view word, long min, long max, long& out) {
+bool ReadInt(std::string_view word, std::int64_t min, std::int64_t max, std::int64_t& out) {
     const auto result = std::from_chars(word.data(), word.data() + word.size(), out);
     return result.ec == std::errc() && result.ptr == word.data() + word.size() && out >= min && out <= max;
 }
 
 template <typename Int>
-bool ReadInt(std::string_view word, long min, long max, Int& out) {
-    long value = 0;
+bool ReadInt(std::string_view word, std::int64_t min, std::int64_t max, Int& out) {
+    std::int64_t value = 0;
     if (!ReadInt(word, min, max, value)) return false;
     out = static_cast<Int>(value);
     return true;
@@ -85,9 +85,10 @@ bool ReadInt(std::string_view word, long min, long max, Int& out) {
 
 // A finite float in [min, max]; "nan", "inf" and overflowing numbers are refused.
 bool ReadFloat(std::string_view word, float min, float max, float& out) {
-    const auto result = std::from_chars(word.data(), word.data() + word.size(), out);
-    return result.ec == std::errc() && result.ptr == word.data() + word.size() && std::isfinite(out) &&
-           out >= min && out <= max;
+    const std::optional<float> value = ParseFloat(word);
+    if (!value || !std::isfinite(*value) || *value < min || *value > max) return false;
+    out = *value;
+    return true;
 }
 
 bool ReadSize(const std::vector<std::string_view>& words, std::size_t at, PixelSize& size) {
@@ -298,7 +299,7 @@ private:
         if (words[0] == "end") {
             ended = true;
             std::size_t count = 0;
-            if (words.size() != 2 || !ReadInt(words[1], 0, static_cast<long>(kMaxFrames), count))
+            if (words.size() != 2 || !ReadInt(words[1], 0, static_cast<std::int64_t>(kMaxFrames), count))
                 return "expected end FRAMES";
             if (count != session_.frames.size())
                 return "the end line counts " + std::to_string(count) + " frames, the file holds " +

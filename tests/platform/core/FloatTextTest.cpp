@@ -36,7 +36,7 @@ TEST(FloatText, InfinityAndNanParseOnBothPathsForTheCallerToRefuse) {
     }
 }
 
-TEST(FloatText, BothPathsGiveTheShortestDoubleOfAFloat) {
+TEST(FloatText, BothPathsWriteTheShortestTextThatReadsBackAsTheFloat) {
     const float values[] = {
         0.1f, 1.0f / 3.0f, 12.0f, -7.25f, 1e-7f, 3.0e38f, std::numeric_limits<float>::min()};
     EXPECT_EQ(ShortestWithCharconv(0.1f), 0.1);
@@ -44,5 +44,7 @@ TEST(FloatText, BothPathsGiveTheShortestDoubleOfAFloat) {
         SCOPED_TRACE(f);
         EXPECT_EQ(ShortestWithFmt(f), ShortestWithCharconv(f));
         EXPECT_EQ(static_cast<float>(ShortestWithFmt(f)), f);
+        EXPECT_EQ(ParseWithCLibrary(TextWithFmt(f)), f);
+        EXPECT_EQ(ParseWithCharconv(TextWithCharconv(f)), f);
     }
 }
