@@ -22,7 +22,7 @@ constexpr int kMaxMemoryMb = 1 << 24;
 constexpr std::size_t kMaxSceneName = 64;
 constexpr std::size_t kMaxFrames = 50'000'000;
 // Far in the future, and exact as a double.
-constexpr long kMaxStartTime = 1L << 52;
+constexpr std::int64_t kMaxStartTime = std::int64_t{1} << 52;
 
 std::string Number(float value) {
     return FloatToText(value);
