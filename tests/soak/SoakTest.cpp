@@ -4,6 +4,7 @@
 // analytics lines say came and went. Takes many minutes, so it runs only when asked for:
 // ctest --preset soak (label "soak").
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/data/PrefsStore.h"
 #include "scenario/AnalyticsLedger.h"
@@ -47,19 +49,25 @@ Memory ReadMemory(pid_t pid) {
     return memory;
 }
 
-/// The game, started with its stdout on a pipe that the test reads line by line as it plays.
+/// The game itself (no shell between, so that its process id is the game's), started with its stdout
+/// on a pipe that the test reads line by line as it plays, and its log in a file.
 class StreamedGame {
 public:
-    StreamedGame(const std::string& args, const fs::path& log) {
+    StreamedGame(const std::vector<std::string>& args, const fs::path& log) {
         int out[2];
         if (::pipe(out) != 0) return;
+        std::vector<char*> argv{const_cast<char*>(RINGROLL_BINARY)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
+            const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err < 0 || ::dup2(out[1], STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(127);
             ::close(out[0]);
             ::close(out[1]);
-            const std::string command = std::string(RINGROLL_BINARY) + " " + args + " 2>" + log.string();
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::close(err);
+            ::execv(RINGROLL_BINARY, argv.data());
             ::_exit(127);
         }
         ::close(out[1]);
@@ -140,8 +148,8 @@ TEST(Soak, AThousandMixedLevelsRunWithFlatMemoryAndEveryCoinAccountedFor) {
     const fs::path prefs = dir / "prefs";
     const fs::path log = dir / "log.txt";
     const auto started = std::chrono::steady_clock::now();
-    StreamedGame game("--no-render --autoplay mix --levels " + std::to_string(kLevels + 1) +
-                          " --seed 2026 --fixed-dt 0.0166667 --prefs-dir " + prefs.string(),
+    StreamedGame game({"--no-render", "--autoplay", "mix", "--levels", std::to_string(kLevels + 1), "--seed",
+                       "2026", "--fixed-dt", "0.0166667", "--prefs-dir", prefs.string()},
                       log);
     ASSERT_TRUE(game.started());
 
