@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 /// level's line comes and its memory can be read.
 constexpr int kLevels = 1000;
 constexpr int kFirstReading = 100;
-/// What the resident memory may grow between the readings. A leak of even a few hundred bytes a
-/// level is over it by the thousandth level; below it stay the analytics events kept in memory
-/// (the last 4096, filled by about the 800th level) and the allocator's slack.
+/// What the resident memory may grow between the readings. The game keeps its last 4096 analytics
+/// events in memory, about 1.1 kB each and 3.7 a level, so that history alone grows by some 3.5 MB
+/// between the readings, and the heap grows in steps of half a megabyte; with the history held to a
+/// few events the live heap stays flat over the levels. A leak of 10 kB a level is over it.
 constexpr long kGrowthAllowedKb = 8 * 1024;
 
 struct Memory {
@@ -170,13 +171,15 @@ TEST(Soak, AThousandMixedLevelsRunWithFlatMemoryAndEveryCoinAccountedFor) {
     }
     const int exitCode = game.Wait();
     ASSERT_EQ(exitCode, 0) << ReadFile(log);
-    std::printf("levels %d: won %d, failed %d (idled %d), claimed %d, declined %d, chest %d, bought %d\n",
-                tally.levels, tally.wins, tally.fails, tally.idles, tally.claims, tally.declines,
-                tally.chests, tally.purchases);
+    std::printf(
+        "levels %d: won %d, failed %d; steered %d, idled %d; claimed %d, declined %d; chest %d, "
+        "store %d, unlocked %d\n",
+        tally.levels, tally.wins, tally.fails, tally.levels - tally.idles, tally.idles, tally.claims,
+        tally.declines, tally.chests, tally.storeVisits, tally.purchases);
 
     EXPECT_EQ(tally.levels, kLevels + 1);
-    for (const int seen :
-         {tally.wins, tally.fails, tally.claims, tally.declines, tally.chests, tally.purchases})
+    for (const int seen : {tally.wins, tally.fails, tally.idles, tally.claims, tally.declines, tally.chests,
+                           tally.storeVisits, tally.purchases})
         EXPECT_GT(seen, 0);
 
     ASSERT_GT(first.rssKb, 0);
