@@ -14,12 +14,13 @@
 //   Capsule      radius=0.5 height=2 segments=32   axis +Y, height end to end
 //   Quad         x=1 y=1                           in the XY plane, facing -Z (toward a camera looking +Z)
 //   Plane        x=10 z=10                         in the XZ plane, facing +Y
-//   RingArc      inner=2.5 outer=3.1 depth=0.6 degrees=30 bevel=auto
+//   RingArc      inner=2.5 outer=3.1 depth=0.6 degrees=30 bevel=auto step=3
 //                a segment of a ring around the Z axis (the origin is the ring's centre), centred
 //                on the bottom of the circle so it spans +-degrees/2 around -Y; depth along Z
 //                centred on z=0; bevel rounds the section's edges (default a fifth of the
-//                smaller of thickness and depth, 0 for sharp edges)
-//   RoadHalf     inner outer depth bevel as RingArc, always 180 degrees (the lower half ring)
+//                smaller of thickness and depth, 0 for sharp edges); step is the degrees one
+//                segment of the sweep turns (coarser for arcs only ever seen small)
+//   RoadHalf     inner outer depth bevel step as RingArc, always 180 degrees (the lower half ring)
 //   RoadQuarter  inner outer depth bevel as RingArc, always 90 degrees
 // Example: "RingArc:inner=2.5,outer=3.1,depth=0.6,degrees=6".
 

@@ -159,7 +159,7 @@ void AddCylinder(Builder& b, float radius, float height, int segments) {
 
 /// Ring segment swept around the Z axis: a rounded-rectangle cross-section (radial span inner..outer,
 /// depth along Z) turned through `degrees` centred on -Y, with flat end caps unless it closes.
-void AddRingArc(Builder& b, float inner, float outer, float depth, float degrees, float bevel) {
+void AddRingArc(Builder& b, float inner, float outer, float depth, float degrees, float bevel, float step) {
     struct ProfilePoint {
         Vector2 p, n;  // (radial, z) position and normal
     };
@@ -182,7 +182,7 @@ void AddRingArc(Builder& b, float inner, float outer, float depth, float degrees
     profile.push_back(profile.front());  // close the loop
 
     const float span = degrees * Mathf::Deg2Rad;
-    const int steps = std::max(1, static_cast<int>(std::ceil(degrees / 3.0f)));
+    const int steps = std::max(1, static_cast<int>(std::ceil(degrees / step)));
     auto direction = [](float a) { return Vector3(std::sin(a), -std::cos(a), 0.0f); };
     b.Grid(steps + 1, static_cast<int>(profile.size()), [&](int i, int j) {
         float a = -span / 2.0f + span * static_cast<float>(i) / steps;
@@ -234,7 +234,7 @@ std::string CheckRounded(const Params& p) {
 }
 
 std::string CheckArc(const Params& p) {
-    std::string e = Positive(p, {"outer", "depth"});
+    std::string e = Positive(p, {"outer", "depth", "step"});
     if (!e.empty()) return e;
     if (p.at("inner") < 0.0f || p.at("inner") >= p.at("outer")) return "inner must be in [0, outer)";
     if (p.count("degrees") && (p.at("degrees") <= 0.0f || p.at("degrees") > 360.0f))
@@ -264,11 +264,12 @@ const std::vector<Shape>& Shapes() {
         auto arc = [](float fixedDegrees) {
             return [fixedDegrees](Builder& b, const Params& p) {
                 AddRingArc(b, p.at("inner"), p.at("outer"), p.at("depth"),
-                           fixedDegrees > 0.0f ? fixedDegrees : p.at("degrees"), ArcBevel(p));
+                           fixedDegrees > 0.0f ? fixedDegrees : p.at("degrees"), ArcBevel(p), p.at("step"));
             };
         };
         auto sized = [](const Params& p) { return Vector3(p.at("x"), p.at("y"), p.at("z")); };
-        const Params arcDefaults{{"inner", 2.5f}, {"outer", 3.1f}, {"depth", 0.6f}, {"bevel", -1.0f}};
+        const Params arcDefaults{
+            {"inner", 2.5f}, {"outer", 3.1f}, {"depth", 0.6f}, {"bevel", -1.0f}, {"step", 3.0f}};
         Params ringDefaults = arcDefaults;
         ringDefaults["degrees"] = 30.0f;
         return std::vector<Shape>{

@@ -63,6 +63,7 @@ struct FrameState {
     std::vector<TransparentDraw> transparent;
     std::vector<Matrix4> instances;
     StreamGeometry stream;
+    std::vector<uint32_t> orderedIndices;
 
     int drawCalls = 0, visible = 0, culled = 0;
     long long triangles = 0;
@@ -312,19 +313,27 @@ void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View&
                              return a.material->renderQueue < b.material->renderQueue;
                          return a.depth > b.depth;
                      });
-    // In drawing order, so that neighbours of one material and mesh make one instanced draw.
+    // In drawing order, so that neighbours of one material and mesh make one instanced draw, and
+    // streamed neighbours of one material one range of indices.
+    f.orderedIndices.clear();
     for (TransparentDraw& draw : f.transparent) {
-        if (!draw.mesh) continue;
-        draw.instance = static_cast<int>(f.instances.size());
-        f.instances.push_back(*draw.model);
+        if (draw.mesh) {
+            draw.instance = static_cast<int>(f.instances.size());
+            f.instances.push_back(*draw.model);
+            continue;
+        }
+        const auto first = f.stream.indices.begin() + draw.firstIndex;
+        draw.firstIndex = static_cast<int>(f.orderedIndices.size());
+        f.orderedIndices.insert(f.orderedIndices.end(), first, first + draw.indexCount);
     }
+    f.stream.indices.swap(f.orderedIndices);
 }
 
-/// How many draws from `first` on are mesh draws of one mesh and alike materials: one instanced call.
+/// How many draws from `first` on are one call: mesh draws of one mesh, or streamed draws (whose
+/// indices follow one another), with alike materials.
 size_t TransparentRun(const std::vector<TransparentDraw>& draws, size_t first) {
     const TransparentDraw& head = draws[first];
     size_t end = first + 1;
-    if (!head.mesh) return 1;
     while (end < draws.size() && draws[end].mesh == head.mesh &&
            (draws[end].material == head.material || draws[end].material->LooksLike(*head.material)))
         ++end;
@@ -386,10 +395,13 @@ void DrawTransparent(FrameState& f) {
                                     static_cast<GLsizei>(run));
             f.triangles += static_cast<long long>(draw.mesh->indexCount / 3) * static_cast<long long>(run);
         } else {
+            int indexCount = 0;
+            for (size_t k = i; k < i + run; ++k)
+                indexCount += f.transparent[k].indexCount;
             glBindVertexArray(f.streamVao);
-            glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
+            glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(draw.firstIndex) * sizeof(uint32_t)));
-            f.triangles += draw.indexCount / 3;
+            f.triangles += indexCount / 3;
             f.material = nullptr;  // cull state was forced off
         }
         ++f.drawCalls;
