@@ -20,6 +20,7 @@
 #include "platform/data/PrefsStore.h"
 #include "platform/data/Template.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -396,6 +397,7 @@ void GameManager::LaunchParts(const std::vector<Ref<GameObject>>& parts) const {
     // Only height and distance remain free, so every part flies straight down the row.
     const RigidbodyConstraints constraints =
         RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
+    std::vector<Rigidbody*> launched;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (!parts[i]) continue;
         if (auto* collider = parts[i]->GetComponentInChildren<MeshCollider>(true))
@@ -405,7 +407,10 @@ void GameManager::LaunchParts(const std::vector<Ref<GameObject>>& parts) const {
         body->useGravity = true;
         body->constraints = constraints;
         body->AddForce(Vec3::Forward * (FirstPartForcePower + static_cast<float>(i) * ForceMultiplier));
+        launched.push_back(body);
     }
+    // The stacked column starts inside itself; the parts fly apart by their different forces.
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->PassThroughUntilApart(launched);
 }
 
 Sequence GameManager::WatchParts(std::vector<Ref<GameObject>> parts) {

@@ -10,7 +10,7 @@
 
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<TriggerDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<TriggerDispatcher>(configuration_.get(), separating_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -49,6 +49,7 @@ void PhysicsWorld::Step(float dt) {
     for (Rigidbody* body : bodies_)
         body->PrepareStep();
     world_->stepSimulation(dt, 0);
+    separating_.DropSeparated();
     for (Rigidbody* body : bodies_)
         body->WriteBack();
     WakeBodiesTouchedByMovers();
@@ -152,6 +153,7 @@ void PhysicsWorld::Register(Rigidbody* body) {
 void PhysicsWorld::Unregister(Rigidbody* body) {
     if (body->world_ != this) return;
     body->Release();
+    separating_.Forget(body);
     std::erase(bodies_, body);
     body->world_ = nullptr;
     for (Collider* collider : colliders_) {

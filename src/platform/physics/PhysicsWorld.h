@@ -50,9 +50,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/SeparatingPairs.h"
 #include "platform/physics/TriggerContacts.h"
 
 class btBroadphaseInterface;
@@ -84,6 +86,10 @@ public:
     /// Metres per second squared; default (0, -9.81, 0). Bodies take a change at the next step.
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& gravity) { gravity_ = gravity; }
+
+    /// The bodies pass through one another until each pair's boxes have come apart once; from
+    /// then on that pair collides as usual. For bodies set going inside one another.
+    void PassThroughUntilApart(std::span<Rigidbody* const> bodies) { separating_.Add(bodies); }
 
     /// Bullet collision objects in the world now (bodies and colliders of their own).
     int bulletObjectCount() const;
@@ -120,6 +126,8 @@ private:
     /// The collider behind a Bullet object, or behind child `index` of a body's shape.
     static Collider* ColliderOf(const btCollisionObject* object, int index);
 
+    // Before the dispatcher, which asks it.
+    SeparatingPairs separating_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

@@ -79,6 +79,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
+    friend class SeparatingPairs;
 
     /// Brings the Bullet body in line with the fields and the transform before a step.
     void PrepareStep();
@@ -108,6 +109,8 @@ private:
     void UpdateMemberPoses();
     void Eject();
     btRigidBody* dynamicBody() const;
+    /// The Bullet body while it is in the world, simulated or not.
+    const btRigidBody* bulletBody() const { return inWorld_ ? body_.get() : nullptr; }
 
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btRigidBody> body_;

@@ -2,7 +2,17 @@
 
 #include <new>
 
+#include "platform/physics/SeparatingPairs.h"
 #include "platform/physics/TriggerOverlapAlgorithm.h"
+
+bool TriggerDispatcher::needsCollision(const btCollisionObject* first, const btCollisionObject* second) {
+    return !separating_.Ignores(first, second) && btCollisionDispatcher::needsCollision(first, second);
+}
+
+// Continuous-collision sweeps ask this one about the objects in their way.
+bool TriggerDispatcher::needsResponse(const btCollisionObject* first, const btCollisionObject* second) {
+    return !separating_.Ignores(first, second) && btCollisionDispatcher::needsResponse(first, second);
+}
 
 btCollisionAlgorithm* TriggerDispatcher::findAlgorithm(const btCollisionObjectWrapper* first,
                                                        const btCollisionObjectWrapper* second,

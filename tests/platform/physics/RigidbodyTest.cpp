@@ -378,3 +378,34 @@ TEST_F(PhysicsBodies, ColliderMovedUnderAnotherBodyMovesWithThatBody) {
     Step(10);
     EXPECT_LT(part->transform()->position().y, -0.05f) << "the part falls with its new body";
 }
+
+TEST_F(PhysicsBodies, BodiesStartedInsideOneAnotherPassThroughUntilApartThenCollide) {
+    // Two pairs set going through each other: the first passes through, the second pushes apart.
+    std::vector<Rigidbody*> bodies;
+    for (const float lane : {0.0f, 10.0f}) {
+        for (const float z : {0.0f, 0.2f}) {
+            GameObject* object = Object("Body", {lane, 5.0f, z});
+            AddBox(object, {1.0f, 1.0f, 1.0f}, false);
+            bodies.push_back(AddHeldBody(object));
+            bodies.back()->SetVelocity({0.0f, 0.0f, z == 0.0f ? 2.0f : -2.0f});
+        }
+    }
+    world.PassThroughUntilApart(std::vector<Rigidbody*>{bodies[0], bodies[1]});
+    Step(5);
+    EXPECT_NEAR(bodies[0]->velocity().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(bodies[1]->velocity().z, -2.0f, 1e-4f);
+    EXPECT_GT(std::fabs(bodies[2]->velocity().z - 2.0f), 0.1f) << "a pair left out is pushed apart";
+
+    Step(40);
+    ASSERT_GT(bodies[0]->transform()->position().z - bodies[1]->transform()->position().z, 2.0f);
+    // Once apart, the pair collides as any other: sent back at each other, they meet and stop.
+    bodies[0]->SetVelocity({0.0f, 0.0f, -2.0f});
+    bodies[1]->SetVelocity({0.0f, 0.0f, 2.0f});
+    float nearest = 100.0f;
+    for (int step = 0; step < 60; ++step) {
+        Step();
+        nearest =
+            std::min(nearest, bodies[0]->transform()->position().z - bodies[1]->transform()->position().z);
+    }
+    EXPECT_GT(nearest, 0.9f);
+}
