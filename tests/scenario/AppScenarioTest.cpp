@@ -76,3 +76,25 @@ TEST(AppScenario, DumpPrefsPrintsTheKeysARunWroteAndExitsWithoutWriting) {
         EXPECT_NE(dump.out.find(std::string("{\"key\":") + key), std::string::npos) << key << dump.out;
     EXPECT_EQ(ReadFile(dir / "prefs.json"), before);
 }
+
+TEST(AppScenario, AScreenshotThatIsNeverWrittenFailsTheRun) {
+    struct Case {
+        std::string args;
+        std::string why;
+    };
+    const Case cases[] = {
+        {kHeadless + " --seconds 0.5 --screenshot-at 30", "the run ended at 0.5 s of game time"},
+        {"--no-render --seconds 0.5", "nothing is drawn with --no-render"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto dir = FreshDir("unshot");
+        const auto shot = dir / "shot.png";
+        const GameRun run = RunGame(c.args + " --fixed-dt 0.02 --screenshot " + shot.string() +
+                                    " --prefs-dir " + dir.string());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(CountLines(run.err, "[error]"), 1) << run.err;
+        EXPECT_NE(run.err.find("not taken: " + c.why), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(shot));
+    }
+}

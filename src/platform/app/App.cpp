@@ -319,8 +319,13 @@ int App::Run(int argc, const char* const* argv) {
         const bool shotDue = o.screenshotAt ? Time::unscaledTime + 1e-9 >= *o.screenshotAt : last;
         if (drawing && !game->screenshotTaken && shotDue) {
             std::string error;
-            if (!host.SaveScreenshot(o.screenshot, error)) spdlog::error("screenshot: {}", error);
-            game->screenshotTaken = true;
+            if (host.SaveScreenshot(o.screenshot, error)) {
+                game->screenshotTaken = true;
+            } else {
+                spdlog::error("screenshot: {}", error);
+                game->exitCode = 1;
+                return false;
+            }
         }
         if (drawing) host.Present();
         if (Time::frameCount == 1) {
@@ -335,6 +340,16 @@ int App::Run(int argc, const char* const* argv) {
         return true;
     };
     auto finish = [game, processStart]() {
+        // A screenshot asked for and never written is a failed run, not a quiet success.
+        if (!game->screenshotTaken && game->exitCode == 0) {
+            if (options().noRender)
+                spdlog::error("screenshot {}: not taken: nothing is drawn with --no-render",
+                              options().screenshot);
+            else
+                spdlog::error("screenshot {}: not taken: the run ended at {:.1f} s of game time",
+                              options().screenshot, Time::unscaledTime);
+            game->exitCode = 1;
+        }
         spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount,
                       Time::unscaledTime, std::chrono::duration<double>(Clock::now() - processStart).count());
         if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
