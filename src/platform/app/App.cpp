@@ -41,6 +41,7 @@
 #include "platform/sdk/PlatformServices.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/AdOverlayView.h"
+#include "platform/ui/UIBatch.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -246,10 +247,21 @@ int App::Run(int argc, const char* const* argv) {
     FrameLoop& loop = game->loop.emplace(scene);
     loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
     loop.routeInput = [] { UIEventSystem::Route(); };
+    UIBatch ui;
+    bool coveredBefore = false;
     if (drawing) {
-        loop.render = [&scene] {
-            Renderer::Render(scene);
-            UIRenderer::Render(scene);
+        loop.render = [&scene, &ui, &coveredBefore] {
+            // The UI is collected first. The first frame of a cover over the whole screen (the loading
+            // overlay as the game starts) leaves out the 3D scene beneath it and shows soonest; the
+            // frames behind the cover after it draw the scene, which compiles its programs and uploads
+            // its meshes before it shows.
+            ui.Clear();
+            UIRenderer::Collect(scene, ui);
+            const bool covered =
+                ui.CoversScreen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+            if (!covered || coveredBefore) Renderer::Render(scene);
+            coveredBefore = covered;
+            UIRenderer::Render(ui);
         };
     }
     loop.endOfFrame = [] {

@@ -77,6 +77,9 @@ public:
     const std::vector<UIVertex>& vertices() const { return vertices_; }
     const std::vector<Draw>& draws() const { return draws_; }
     size_t quadCount() const { return vertices_.size() / 4; }
+    /// True when one of the quads is an opaque, square-cornered rectangle over the whole screen of
+    /// `width` x `height` pixels: nothing drawn before the UI shows through it.
+    bool CoversScreen(float width, float height) const;
 
 private:
     std::vector<UIVertex> vertices_;

@@ -354,10 +354,14 @@ long long UIRenderer::triangles() {
 }
 
 void UIRenderer::Render(Scene& scene) {
-    counts = {};
-    if (!EnsureGpu()) return;
     static UIBatch batch;
     batch.Clear();
     Collect(scene, batch);
+    Render(batch);
+}
+
+void UIRenderer::Render(const UIBatch& batch) {
+    counts = {};
+    if (!EnsureGpu()) return;
     if (batch.quadCount() > 0) Submit(batch);
 }

@@ -13,6 +13,8 @@ class UIBatch;
 class UIRenderer {
 public:
     static void Render(Scene& scene);
+    /// Draws quads collected by Collect() this frame.
+    static void Render(const UIBatch& batch);
     /// Draw calls and triangles of the last Render().
     static int drawCalls();
     static long long triangles();
