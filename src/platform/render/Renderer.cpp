@@ -34,9 +34,18 @@ struct MeshDraw {
     const Material* material;
     Shader* shader;
     const GpuMesh* mesh;
+    const Mesh* source;
     const Matrix4* model;
     float depth;
     size_t look;  // Material::LookHash: renderers' own copies that look alike batch together
+};
+
+/// Opaque draws of small meshes whose materials differ at most in colour, placed in the world and
+/// coloured on the CPU into the stream's range [firstIndex, firstIndex + indexCount).
+struct MergedDraw {
+    const Material* material;
+    int firstIndex;
+    int indexCount;
 };
 
 struct TransparentDraw {
@@ -59,6 +68,8 @@ struct FrameState {
     GLuint emptyVao = 0;
 
     std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> merging;
+    std::vector<MergedDraw> merged;
     std::vector<MeshDraw> transparentMeshes;
     std::vector<TransparentDraw> transparent;
     std::vector<Matrix4> instances;
@@ -273,10 +284,110 @@ void CollectMeshes(FrameState& f, Scene& scene, const Frustum& frustum, const Ve
         MeshDraw draw{material,
                       material->shader(),
                       gpu,
+                      mesh,
                       &model,
                       glm::dot(centre - eye, forward),
                       material->transparent() ? 0 : material->LookHash()};
         (material->transparent() ? f.transparentMeshes : f.opaque).push_back(draw);
+    }
+}
+
+// Up to this many vertices a run of one mesh costs less placed on the CPU than a draw call of its own.
+constexpr size_t MergedRunVertices = 1200;
+
+int ColorId() {
+    static const int id = Shader::PropertyToID("_Color");
+    return id;
+}
+
+/// Every mesh shader multiplies `_Color` by the vertex colour, so a colour can move into the vertices.
+bool ColoursByVertex(const Shader& shader) {
+    const auto& uniforms = shader.uniforms();
+    return std::any_of(uniforms.begin(), uniforms.end(),
+                       [](const Shader::Uniform& u) { return u.property == ColorId(); });
+}
+
+/// True when the two materials draw alike but for their colour.
+bool LooksLikeButColour(const Material& a, const Material& b) {
+    if (a.shader() != b.shader() || a.blend != b.blend || a.cull != b.cull || a.renderQueue != b.renderQueue)
+        return false;
+    auto same = [](const Material& x, const Material& y) {
+        for (const Material::Property& p : x.properties()) {
+            if (p.id == ColorId()) continue;
+            const Material::Property* q = y.FindProperty(p.id);
+            if (!q || q->value != p.value || q->texture != p.texture) return false;
+        }
+        return true;
+    };
+    return same(a, b) && same(b, a);
+}
+
+/// How many draws from `first` on are one mesh with alike materials: one instanced call.
+size_t OpaqueRun(const std::vector<MeshDraw>& draws, size_t first) {
+    size_t end = first + 1;
+    while (end < draws.size() && draws[end].mesh == draws[first].mesh &&
+           (draws[end].material == draws[first].material ||
+            draws[end].material->LooksLike(*draws[first].material)))
+        ++end;
+    return end - first;
+}
+
+/// Appends the mesh placed by `model` (normals as the vertex shader turns them) and tinted by `colour`.
+void AppendPlaced(StreamGeometry& out, const Mesh& mesh, const Matrix4& model, const Color& colour) {
+    const auto base = static_cast<uint32_t>(out.vertices.size());
+    const glm::mat3 m(model);
+    const Vector3 invScale2 =
+        1.0f /
+        glm::max(Vector3(glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])), Vector3(1e-8f));
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vector3 normal = i < mesh.normals.size() ? mesh.normals[i] : Vec3::Up;
+        out.vertices.push_back({Vector3(model * Vector4(mesh.positions[i], 1.0f)), m * (normal * invScale2),
+                                i < mesh.uvs.size() ? mesh.uvs[i] : Vector2(0.0f),
+                                (i < mesh.colors.size() ? mesh.colors[i] : Vector4(1.0f)) * colour});
+    }
+    for (uint32_t index : mesh.indices)
+        out.indices.push_back(base + index);
+}
+
+/// Moves the opaque draws of small runs into one streamed draw per look apart from colour.
+void MergeSmallRuns(FrameState& f) {
+    size_t kept = 0;
+    for (size_t i = 0, run = 1; i < f.opaque.size(); i += run) {
+        run = OpaqueRun(f.opaque, i);
+        const MeshDraw& head = f.opaque[i];
+        const bool small = head.material->renderQueue == Material::OpaqueQueue &&
+                           ColoursByVertex(*head.shader) &&
+                           run * head.source->positions.size() <= MergedRunVertices;
+        for (size_t k = i; k < i + run; ++k) {
+            if (small)
+                f.merging.push_back(f.opaque[k]);
+            else
+                f.opaque[kept++] = f.opaque[k];
+        }
+    }
+    f.opaque.resize(kept);
+    // Looks alike but for colour side by side: their hash leaves the colour out.
+    for (MeshDraw& draw : f.merging) {
+        size_t look = std::hash<const void*>()(draw.shader) ^ (static_cast<size_t>(draw.material->cull) << 1);
+        for (const Material::Property& p : draw.material->properties())
+            if (p.id != ColorId())
+                look +=
+                    std::hash<float>()(p.value.x + 3.0f * p.value.y + 7.0f * p.value.z + 11.0f * p.value.w) ^
+                    (static_cast<size_t>(p.id) << 8) ^ p.texture;
+        draw.look = look;
+    }
+    std::sort(f.merging.begin(), f.merging.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return std::make_tuple(a.shader->sortOrder(), a.look) <
+               std::make_tuple(b.shader->sortOrder(), b.look);
+    });
+    for (const MeshDraw& draw : f.merging) {
+        const int first = static_cast<int>(f.stream.indices.size());
+        AppendPlaced(f.stream, *draw.source, *draw.model, draw.material->GetColor("_Color"));
+        const int count = static_cast<int>(f.stream.indices.size()) - first;
+        if (!f.merged.empty() && LooksLikeButColour(*f.merged.back().material, *draw.material))
+            f.merged.back().indexCount += count;
+        else
+            f.merged.push_back({draw.material, first, count});
     }
 }
 
@@ -287,6 +398,7 @@ void BuildOpaqueBatches(FrameState& f) {
                                                                    b.shader->sortOrder(), b.look, b.mesh,
                                                                    b.material->id());
     });
+    MergeSmallRuns(f);
     for (const MeshDraw& draw : f.opaque)
         f.instances.push_back(*draw.model);
 }
@@ -314,8 +426,11 @@ void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View&
                          return a.depth > b.depth;
                      });
     // In drawing order, so that neighbours of one material and mesh make one instanced draw, and
-    // streamed neighbours of one material one range of indices.
-    f.orderedIndices.clear();
+    // streamed neighbours of one material one range of indices (after the merged opaque draws').
+    const size_t mergedIndices =
+        f.merged.empty() ? 0 : static_cast<size_t>(f.merged.back().firstIndex + f.merged.back().indexCount);
+    f.orderedIndices.assign(f.stream.indices.begin(),
+                            f.stream.indices.begin() + static_cast<std::ptrdiff_t>(mergedIndices));
     for (TransparentDraw& draw : f.transparent) {
         if (draw.mesh) {
             draw.instance = static_cast<int>(f.instances.size());
@@ -354,17 +469,41 @@ void UploadFrameBuffers(FrameState& f) {
     glBindVertexArray(0);
 }
 
+/// Streamed geometry has no per-instance matrix: it is already in world space.
+void UseIdentityModel() {
+    const Vector4 identity[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttrib4fv(VertexSlot::Model + column, &identity[column][0]);
+}
+
+void DrawMerged(FrameState& f) {
+    UseIdentityModel();
+    glBindVertexArray(f.streamVao);
+    for (const MergedDraw& draw : f.merged) {
+        if (!UseMaterial(f, *draw.material)) continue;
+        for (const Shader::Uniform& u : f.shader->uniforms())  // the colours are in the vertices
+            if (u.property == ColorId()) glUniform4f(u.location, 1.0f, 1.0f, 1.0f, 1.0f);
+        f.material = nullptr;
+        glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(draw.firstIndex) * sizeof(uint32_t)));
+        ++f.drawCalls;
+        f.triangles += draw.indexCount / 3;
+    }
+}
+
 void DrawOpaque(FrameState& f) {
-    glBindBuffer(GL_ARRAY_BUFFER, f.instanceBuffer);
-    size_t i = 0;
-    while (i < f.opaque.size()) {
+    bool mergedDrawn = false;
+    for (size_t i = 0, run = 1; i < f.opaque.size(); i += run) {
         const MeshDraw& first = f.opaque[i];
-        size_t end = i + 1;
-        while (
-            end < f.opaque.size() && f.opaque[end].mesh == first.mesh &&
-            (f.opaque[end].material == first.material || f.opaque[end].material->LooksLike(*first.material)))
-            ++end;
+        run = OpaqueRun(f.opaque, i);
+        const size_t end = i + run;
+        // The merged draws are all of the opaque queue.
+        if (!mergedDrawn && first.material->renderQueue > Material::OpaqueQueue) {
+            DrawMerged(f);
+            mergedDrawn = true;
+        }
         if (UseMaterial(f, *first.material)) {
+            glBindBuffer(GL_ARRAY_BUFFER, f.instanceBuffer);
             glBindVertexArray(first.mesh->vao);
             PointInstancesAt(i);
             glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -373,15 +512,12 @@ void DrawOpaque(FrameState& f) {
             f.triangles +=
                 static_cast<long long>(first.mesh->indexCount / 3) * static_cast<long long>(end - i);
         }
-        i = end;
     }
+    if (!mergedDrawn) DrawMerged(f);
 }
 
 void DrawTransparent(FrameState& f) {
-    // Streamed geometry has no per-instance matrix: it is already in world space.
-    const Vector4 identity[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-    for (GLuint column = 0; column < 4; ++column)
-        glVertexAttrib4fv(VertexSlot::Model + column, &identity[column][0]);
+    UseIdentityModel();
     for (size_t i = 0, run = 1; i < f.transparent.size(); i += run) {
         const TransparentDraw& draw = f.transparent[i];
         run = TransparentRun(f.transparent, i);
@@ -501,6 +637,8 @@ void Renderer::Render(Scene& scene) {
         StreamRenderer::View view{eye.position(), glm::normalize(eye.right()), glm::normalize(eye.up()),
                                   glm::normalize(eye.forward())};
         f.opaque.clear();
+        f.merging.clear();
+        f.merged.clear();
         f.transparentMeshes.clear();
         f.transparent.clear();
         f.instances.clear();

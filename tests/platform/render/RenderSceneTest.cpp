@@ -157,7 +157,8 @@ TEST_F(RenderTest, OpaqueRenderersBatchByMaterialAndMeshAndOffscreenOnesAreCulle
     Material red("Lit"), blue("Lit");
     red.SetColor("_Color", Color(1.0f, 0.2f, 0.2f, 1.0f));
     blue.SetColor("_Color", Color(0.2f, 0.2f, 1.0f, 1.0f));
-    Mesh* meshes[] = {FindMesh("Box"), FindMesh("Sphere")};
+    // Meshes big enough that their runs stay instanced rather than merged on the CPU.
+    Mesh* meshes[] = {FindMesh("Capsule"), FindMesh("Sphere")};
     std::vector<MeshRenderer*> renderers;
     for (int i = 0; i < 40; ++i) {
         auto* r = scene.CreateGameObject("Piece")->AddComponent<MeshRenderer>();
@@ -200,6 +201,50 @@ TEST_F(RenderTest, OpaqueRenderersBatchByMaterialAndMeshAndOffscreenOnesAreCulle
         Renderer::Render(scene);
         EXPECT_EQ(Renderer::drawCalls(), step.drawCalls) << step.what << " (no sky set)";
         EXPECT_EQ(Renderer::culledRenderers(), step.culled) << step.what;
+    }
+}
+
+TEST_F(RenderTest, SmallOpaqueMeshesOfOneLookApartFromColourDrawAsOneCallEachWhereItBelongs) {
+    struct Piece {
+        const char* mesh;
+        Color color;
+        Vector3 position, rotation, scale;
+    };
+    const Color red(1.0f, 0.1f, 0.1f, 1.0f), green(0.1f, 1.0f, 0.1f, 1.0f), blue(0.1f, 0.1f, 1.0f, 1.0f);
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"one mesh and one colour",
+         {{"Box", red, {-2.0f, 0.0f, 10.0f}, {0.0f, 30.0f, 0.0f}, Vector3(1.0f)},
+          {"Box", red, {0.0f, 2.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, Vector3(0.6f)},
+          {"Box", red, {2.0f, -1.0f, 10.0f}, {20.0f, 0.0f, 45.0f}, Vector3(1.2f, 0.8f, 1.0f)}}},
+        {"three meshes in three colours",
+         {{"Box", red, {-2.0f, 0.0f, 10.0f}, {0.0f, 30.0f, 0.0f}, Vector3(1.0f)},
+          {"Cylinder:segments=12", green, {0.0f, 2.0f, 10.0f}, {90.0f, 0.0f, 0.0f}, Vector3(1.4f)},
+          {"RoundedBox", blue, {2.0f, -1.0f, 10.0f}, {0.0f, 0.0f, 45.0f}, Vector3(1.2f, 0.8f, 1.0f)}}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        Camera* camera = scene.CreateGameObject("Main Camera")->AddComponent<Camera>();
+        camera->backgroundColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+        for (const Piece& piece : c.pieces) {
+            MeshRenderer* r =
+                AddRenderer(scene, "Piece", piece.mesh, "Unlit", piece.position, piece.rotation, piece.scale);
+            r->material()->SetColor("_Color", piece.color);
+        }
+        Renderer::Render(scene);
+        Renderer::Render(scene);  // the first frame compiles the shader
+        EXPECT_EQ(Renderer::drawCalls(), 1) << c.what << " (no sky set)";
+        const Frame frame;
+        for (const Piece& piece : c.pieces) {
+            const Rgb seen = frame.At(camera->WorldToScreenPoint(piece.position));
+            EXPECT_LT(Distance(seen, ToRgb(piece.color)), 30)
+                << c.what << ": " << piece.mesh << " at its place";
+        }
+        EXPECT_LT(Distance(frame.At(camera->WorldToScreenPoint(Vector3(-1.0f, -2.5f, 10.0f))), {0, 0, 0}), 10)
+            << c.what << ": nothing drawn between the pieces";
     }
 }
 
