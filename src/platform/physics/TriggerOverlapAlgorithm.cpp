@@ -8,6 +8,21 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+
+// The parent of a trigger that stands alone in the world (not part of a body), else null.
+const Transform* TriggerParent(const btCollisionObject* object) {
+    if (object->hasContactResponse() || object->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT) {
+        return nullptr;
+    }
+    return static_cast<const Collider*>(object->getUserPointer())->transform()->parent();
+}
+
+}  // namespace
+
 TriggerOverlapAlgorithm::TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                                                  const btCollisionObject* first,
                                                  const btCollisionObject* second)
@@ -35,6 +50,7 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* f
     // Only this step's answer counts: nothing is kept from the last one.
     manifold_->clearManifold();
     result->setPersistentManifold(manifold_);
+    if (Siblings(first->getCollisionObject(), second->getCollisionObject())) return;
     const auto* shapeA = static_cast<const btConvexShape*>(first->getCollisionShape());
     const auto* shapeB = static_cast<const btConvexShape*>(second->getCollisionShape());
     const btScalar margins = shapeA->getMargin() + shapeB->getMargin();
@@ -56,6 +72,11 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* f
     // trigger has no use for.
     result->addContactPoint(btVector3(0.0f, 1.0f, 0.0f), second->getWorldTransform().getOrigin(),
                             -margins - SIMD_EPSILON);
+}
+
+bool TriggerOverlapAlgorithm::Siblings(const btCollisionObject* first, const btCollisionObject* second) {
+    const Transform* parent = TriggerParent(first);
+    return parent && parent == TriggerParent(second);
 }
 
 btScalar TriggerOverlapAlgorithm::calculateTimeOfImpact(btCollisionObject*, btCollisionObject*,

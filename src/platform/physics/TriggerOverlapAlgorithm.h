@@ -5,10 +5,16 @@
 // asks GJK for the distance between the shapes' cores and compares it with their margins.
 // The pair's manifold then holds one point while the shapes overlap and none otherwise,
 // and the trigger bookkeeping reads it like any other manifold.
+//
+// Two triggers that share a parent ride along together, like the parts of a ring, so a touch
+// between them tells nothing: such a pair is never tested (a ring's parts overlap their
+// neighbours by dozens, each a test of two full hulls every step). The pair and its empty
+// manifold stay, so the other pairs keep their order and the physics its results.
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <LinearMath/btVector3.h>
 
+class btCollisionObject;
 class btPersistentManifold;
 
 class TriggerOverlapAlgorithm : public btCollisionAlgorithm {
@@ -29,6 +35,9 @@ public:
     static bool Serves(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second);
 
 private:
+    /// Whether both objects are triggers of their own under one parent.
+    static bool Siblings(const btCollisionObject* first, const btCollisionObject* second);
+
     btPersistentManifold* manifold_;
     bool ownsManifold_;
     /// The last separating direction, where GJK starts its next search.
