@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,6 +93,26 @@ TEST_F(PhysicsTriggers, TriggerMovingWithItsParentEntersStaysAndExitsAStaticTrig
         Step();
         EXPECT_EQ(TakeLog(), step.expected) << "carrier at x = " << step.carrierX;
     }
+}
+
+TEST_F(PhysicsTriggers, TriggersSharingAParentDoNotHearEachOtherButStillHearOthers) {
+    GameObject* ring = Object("Ring", {0.0f, 0.0f, 0.0f});
+    GameObject* left = Object("Left", {-0.3f, 0.0f, 0.0f}, ring);
+    GameObject* right = Object("Right", {0.3f, 0.0f, 0.0f}, ring);
+    for (GameObject* part : {left, right}) {
+        AddBox(part, Vec3::One, true);
+        part->AddComponent<TriggerProbe>();
+    }
+    // Overlaps both parts; its parent is another object.
+    GameObject* cousin = Object("Cousin", {0.0f, 0.0f, 0.0f}, Object("Holder", {0.0f, 0.0f, 0.0f}));
+    AddBox(cousin, Vec3::One, true);
+    cousin->AddComponent<TriggerProbe>();
+
+    Step();
+    Lines heard = TakeLog();
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard,
+              (Lines{"Cousin Enter Left", "Cousin Enter Right", "Left Enter Cousin", "Right Enter Cousin"}));
 }
 
 /// The corners of a 6-degree slice of a ring 0.7 m deep, lying at the bottom of the ring, in
