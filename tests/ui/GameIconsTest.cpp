@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/data/AssetDatabase.h"
 #include "platform/ui/IconLibrary.h"
 #include "platform/ui/Sprite.h"
 
@@ -44,6 +45,17 @@ TEST(Icons, CoinIsGoldAtItsCentreAndSpritesMadeInCodeKeepTheirAddress) {
     EXPECT_EQ(Sprite::Add("test-swatch", 2, 1, {0, 255, 0, 255, 0, 0, 255, 255}), made);
     EXPECT_EQ(Sprite::Find("test-swatch"), made);
     EXPECT_EQ(made->width(), 2);
+}
+
+TEST(Icons, IconsPaintedAheadAreTheIconsPaintedWhenFirstShown) {
+    AssetDatabase::Clear();
+    Sprite::InstallLoader();
+    Sprite::PaintIconsAhead();
+    for (const std::string& name : IconLibrary::Names()) {
+        const Sprite* sprite = Sprite::Find(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_EQ(sprite->pixels(), IconLibrary::Paint(name, sprite->width()).value()) << name;
+    }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "platform/sdk/PlatformServices.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/AdOverlayView.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UIBatch.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
@@ -191,8 +192,10 @@ int App::Run(int argc, const char* const* argv) {
         }
     }
     PrefsStore::Open(o.prefsDir);
-    // Text is laid out from the first frame, drawn or not: the atlas bakes while the rest starts.
+    // Text is laid out from the first frame, drawn or not: the atlas bakes while the rest starts,
+    // and so do the icons the screens and the HUD show.
     Font::PreloadDefault();
+    Sprite::PaintIconsAhead();
 
     Host& host = game->host;
     const bool drawing = !o.noRender;

@@ -4,9 +4,12 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/GameFolders.h"
@@ -52,10 +55,23 @@ Sprite* LoadPng(const std::string& name) {
     return nullptr;
 }
 
+constexpr int IconPixels = 256;
+
+/// Icons being painted ahead on a worker, each by its own promise, and not taken yet.
+std::map<std::string, std::future<std::vector<uint8_t>>, std::less<>>& IconsPaintedAhead() {
+    static std::map<std::string, std::future<std::vector<uint8_t>>, std::less<>> painted;
+    return painted;
+}
+
+/// The icon's pixels, painted ahead if they were (waiting for that icon alone), or now; nothing
+/// for a name that is not an icon.
+std::optional<std::vector<uint8_t>> IconPixelsOf(const std::string& name) {
+    if (auto painted = IconsPaintedAhead().extract(name)) return painted.mapped().get();
+    return IconLibrary::Paint(name, IconPixels);
+}
+
 Sprite* LoadSprite(const std::string& name) {
-    constexpr int IconPixels = 256;
-    if (auto icon = IconLibrary::Paint(name, IconPixels))
-        return Sprite::Add(name, IconPixels, IconPixels, *icon);
+    if (auto icon = IconPixelsOf(name)) return Sprite::Add(name, IconPixels, IconPixels, std::move(*icon));
     return LoadPng(name);
 }
 
@@ -94,6 +110,23 @@ Sprite* Sprite::Add(const std::string& name, int width, int height, std::vector<
 
 Sprite* Sprite::Find(const std::string& name) {
     return AssetDatabase::Find<Sprite>(name);
+}
+
+void Sprite::PaintIconsAhead() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::vector<std::pair<std::string, std::promise<std::vector<uint8_t>>>> jobs;
+        for (std::string& name : IconLibrary::Names()) {
+            std::promise<std::vector<uint8_t>> promise;
+            IconsPaintedAhead()[name] = promise.get_future();
+            jobs.emplace_back(std::move(name), std::move(promise));
+        }
+        // Kept for the program: its end waits for the worker, which is done long before.
+        static std::future<void> worker = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+            for (auto& [name, promise] : jobs)
+                promise.set_value(IconLibrary::Paint(name, IconPixels).value());
+        });
+    });
 }
 
 void Sprite::InstallLoader() {

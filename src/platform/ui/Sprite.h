@@ -25,6 +25,9 @@ public:
     static Sprite* Find(const std::string& name);
     /// Installs the loader in the AssetDatabase; done at start, again after AssetDatabase::Clear.
     static void InstallLoader();
+    /// Paints every built-in icon on a worker thread, so that no frame showing one pays for it;
+    /// the loader waits for an icon the worker has not finished yet. Once per program.
+    static void PaintIconsAhead();
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
