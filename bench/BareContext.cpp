@@ -1,6 +1,6 @@
 // The least a start can cost on this platform: SDL opens the same window the game opens (hidden,
 // SDL's offscreen driver when headless, 720x1280, the same GL ES 3.0 attributes), clears it and
-// presents one frame, then exits. bench/start.sh runs it beside the game to give the game's start
+// presents one frame, then exits. bench/start-vs-bare.sh runs it beside the game to give the game's start
 // and memory as a ratio to, and an amount above, this floor.
 //
 // Prints, when the frame is presented, the wall-clock time in nanoseconds since the epoch:
@@ -15,20 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-void SetContextAttributes() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-}
-
-}  // namespace
+#include "platform/app/GlContextRequest.h"
 
 int main(int argc, char** argv) {
     const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
@@ -37,7 +24,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "BareContext: SDL video init failed: %s\n", SDL_GetError());
         return 1;
     }
-    SetContextAttributes();
+    RequestGameGlContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (headless) flags |= SDL_WINDOW_HIDDEN;
     SDL_Window* window =

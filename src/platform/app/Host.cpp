@@ -7,6 +7,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "platform/app/GlContextRequest.h"
 #include "platform/app/HostEglSurface.h"
 #include "platform/app/Screenshot.h"
 #include "platform/core/Application.h"
@@ -49,17 +50,6 @@ void SetMobileHints() {
     // Losing focus to a notification must not minimise a full-screen game.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Ringroll");
-}
-
-void SetContextAttributes() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
 }  // namespace
@@ -126,7 +116,7 @@ bool Host::OpenSdlWindow(const HostOptions& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
-    SetContextAttributes();
+    RequestGameGlContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (headless_) flags |= SDL_WINDOW_HIDDEN;
