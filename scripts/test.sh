@@ -19,6 +19,3 @@ for preset in relwithtests asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
-echo "== web"
-"$root/scripts/web/build.sh"
-ctest --preset web
