@@ -8,6 +8,7 @@
 
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameReadings.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/ResultReporter.h"
 #include "platform/core/Application.h"
@@ -47,8 +48,11 @@ REGISTER_COMPONENT(
     Field("dodgeRoll", &Autopilot::dodgeRoll), Field("idle", &Autopilot::idle),
     Field("claim", &Autopilot::claim), Field("shop", &Autopilot::shop), Field("mix", &Autopilot::mix),
     Field("mixSeed", &Autopilot::mixSeed), Field("mixSteerShare", &Autopilot::mixSteerShare),
-    Field("mixClaimShare", &Autopilot::mixClaimShare), Field("levels", &Autopilot::levels),
-    Field("screenPatience", &Autopilot::screenPatience), Field("videoAftermath", &Autopilot::videoAftermath));
+    Field("mixClaimShare", &Autopilot::mixClaimShare), Field("mixShopShare", &Autopilot::mixShopShare),
+    Field("levels", &Autopilot::levels), Field("screenPatience", &Autopilot::screenPatience),
+    Field("videoAftermath", &Autopilot::videoAftermath));
+
+using namespace GameReadings;
 
 namespace {
 
@@ -57,25 +61,8 @@ float Signed(float degrees) {
     return a > 180.0f ? a - 360.0f : a;
 }
 
-CharacterController* Runner() {
-    return Scene::Current()->FindObjectOfType<CharacterController>();
-}
-
-float RunnerZ() {
-    const CharacterController* runner = Runner();
-    return runner ? runner->transform()->position().z : 0.0f;
-}
-
 /// Parts a half of the ring must hold to bridge an empty centre (6 per part, 37 degrees).
 constexpr int BridgeParts = 7;
-
-int LevelNumber() {
-    return LevelController::Instance ? LevelController::Instance->CurrentLevelIndex : 0;
-}
-
-int Money() {
-    return AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
-}
 
 std::string OneDecimal(float value) {
     char text[32];
@@ -273,9 +260,7 @@ Sequence Autopilot::PlayLevel() {
             co_return;
         }
         co_await WaitSeconds(startDelay);
-        Tap(PlayZoneCentre());
-        co_await NextFrame();
-        Release();
+        co_await Tap(PlayZoneCentre());
     }
     const double started = Time::time;
     while (!game->IsLevelSuccess && !game->IsGameOver && Time::time - started < giveUpAfter) {
@@ -358,9 +343,7 @@ Sequence Autopilot::OpenBoxes(GameObject* screenObject) {
         }
         co_await WaitSeconds(startDelay);
         if (!screen || !ClosedBoxAt(screen, at)) continue;
-        Tap(at);
-        co_await NextFrame();
-        Release();
+        co_await Tap(at);
         since = Time::unscaledTime;
     }
 }
@@ -432,9 +415,7 @@ Sequence Autopilot::UnlockSkin(GameObject* screenObject) {
     }
     Vector2 at;
     if (!Wears(*store, skin) && CellAt(*store, skin, at)) {
-        Tap(at);
-        co_await NextFrame();
-        Release();
+        co_await Tap(at);
         co_await WaitSeconds(startDelay);
     }
     if (!store || !Wears(*store, skin)) {
@@ -452,9 +433,7 @@ Sequence Autopilot::ShowCategory(GameObject* screenObject, int index) {
         Stop("the store's tab " + std::to_string(index) + " could not be tapped");
         co_return;
     }
-    Tap(at);
-    co_await NextFrame();
-    Release();
+    co_await Tap(at);
     co_await NextFrame();
     if (store && store->CurrentCategoryIndex != index)
         Stop("the store's tab " + std::to_string(index) + " did not show its skins");
@@ -491,9 +470,7 @@ Sequence Autopilot::TapButton(GameObject* screenObject, std::string_view operati
     }
     co_await WaitSeconds(startDelay);
     if (!PressableAt(screen, name, at)) co_return;
-    Tap(at);
-    co_await NextFrame();
-    Release();
+    co_await Tap(at);
     tapped_ = true;
 }
 
@@ -623,7 +600,7 @@ void Autopilot::Steer() {
 
 void Autopilot::Press(float dx) {
     if (!holding_) {
-        Tap({0.5f * static_cast<float>(Screen::width), 0.3f * static_cast<float>(Screen::height)});
+        PressAt({0.5f * static_cast<float>(Screen::width), 0.3f * static_cast<float>(Screen::height)});
         return;
     }
     // Near the screen edge a player lifts the thumb and presses again in the middle.
@@ -642,10 +619,16 @@ void Autopilot::Release() {
     holding_ = false;
 }
 
-void Autopilot::Tap(Vector2 at) {
+void Autopilot::PressAt(Vector2 at) {
     pointer_ = at;
     Input::Feed({PointerAction::Down, at});
     holding_ = true;
+}
+
+Sequence Autopilot::Tap(Vector2 at) {
+    PressAt(at);
+    co_await NextFrame();
+    Release();
 }
 
 void Autopilot::Report(const std::string& line) const {

@@ -141,7 +141,9 @@ private:
     void Steer();
     void Press(float dx);
     void Release();
-    void Tap(Vector2 at);
+    void PressAt(Vector2 at);
+    /// Presses at `at`, holds for one frame and lifts: a tap.
+    Sequence Tap(Vector2 at);
     void Report(const std::string& line) const;
 
     std::vector<Stretch> stretches_;

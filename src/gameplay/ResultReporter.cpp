@@ -5,6 +5,7 @@
 #include "gameplay/Autopilot.h"
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameReadings.h"
 #include "gameplay/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -13,20 +14,9 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "progress/AppValueController.h"
 
+using namespace GameReadings;
+
 namespace {
-
-int LevelNumber() {
-    return LevelController::Instance ? LevelController::Instance->CurrentLevelIndex : 0;
-}
-
-int Money() {
-    return AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
-}
-
-float RunnerZ() {
-    const CharacterController* runner = Scene::Current()->FindObjectOfType<CharacterController>();
-    return runner ? runner->transform()->position().z : 0.0f;
-}
 
 bool RunStarted() {
     return GameManager::Instance && GameManager::Instance->IsLevelStart;

@@ -35,8 +35,7 @@ fs::path Snapshot(const fs::path& from, const std::string& name) {
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
-    return !end.empty() && text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return !end.empty() && text.ends_with(end);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "platform/replay/SessionPlayer.h"
 #include "platform/replay/SessionRecorder.h"
 #include "platform/sdk/AdScript.h"
+#include "platform/sdk/LocalAnalytics.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/AdOverlayView.h"
@@ -83,11 +84,6 @@ private:
     Clock::time_point last_ = Clock::now();
 };
 
-int64_t UnixMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 // Unix milliseconds from `start` on the frame clock: the same in a session and in its replay.
 std::function<int64_t()> SessionClock(int64_t start) {
     return [start] { return start + std::llround(Time::unscaledTime * 1000.0); };
@@ -125,6 +121,9 @@ struct RunningGame {
     /// The game going to the background or coming back (true = paused).
     std::function<void(bool)> pause;
     FrameTimer timer;
+    /// The UI of the frame being drawn, and whether the last frame's covered the whole screen.
+    UIBatch ui;
+    bool coveredBefore = false;
     bool screenshotTaken = false;
     int exitCode = 0;
 };
@@ -226,7 +225,7 @@ int App::Run(int argc, const char* const* argv) {
     services.adScript = ParseAdScript(o.ads).value_or(AdScript::Finish);
     // A game that does not hold the data folder keeps its device id and analytics in memory too.
     if (PrefsStore::SavesToDir()) services.prefsDir = PrefsStore::Instance().Dir();
-    const int64_t sessionStart = replaying ? player.header().startTime : UnixMilliseconds();
+    const int64_t sessionStart = replaying ? player.header().startTime : LocalAnalytics::UnixMilliseconds();
     if (replaying || recorder.IsOpen()) services.analyticsClock = SessionClock(sessionStart);
     PlatformServices::Start(services);
     if (replaying) player.ApplyDeviceFacts();
@@ -250,10 +249,8 @@ int App::Run(int argc, const char* const* argv) {
     FrameLoop& loop = game->loop.emplace(scene);
     loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
     loop.routeInput = [] { UIEventSystem::Route(); };
-    UIBatch ui;
-    bool coveredBefore = false;
     if (drawing) {
-        loop.render = [&scene, &ui, &coveredBefore] {
+        loop.render = [&scene, &ui = game->ui, &coveredBefore = game->coveredBefore] {
             // The UI is collected first. The first frame of a cover over the whole screen (the loading
             // overlay as the game starts) leaves out the 3D scene beneath it and shows soonest; the
             // frames behind the cover after it draw the scene, which compiles its programs and uploads

@@ -20,7 +20,7 @@ void MainLoop::Run(std::function<bool()> frame, std::function<void()> finish) {
     runningFrame = std::move(frame);
     runningFinish = std::move(finish);
     // 0 frames per second: one frame per animation frame. The last argument unwinds the caller's
-    // call (without destroying its locals) so that main returns to the browser.
+    // call so that main returns to the browser: its stack is released, its locals never destroyed.
     emscripten_set_main_loop(BrowserFrame, 0, 1);
 }
 

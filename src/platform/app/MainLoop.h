@@ -8,7 +8,8 @@
 class MainLoop {
 public:
     /// Calls `frame` until it returns false, then `finish` once. Natively this returns after `finish`;
-    /// in a browser it does not return: the caller's locals stay alive for the frames to use.
+    /// in a browser it returns to the browser at once and the caller's stack is gone: what the frames
+    /// use must live on the heap.
     static void Run(std::function<bool()> frame, std::function<void()> finish);
     /// True where the platform spaces the frames itself (the browser's animation frames), so the
     /// game must not sleep to keep its frame rate.

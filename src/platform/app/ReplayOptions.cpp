@@ -29,5 +29,4 @@ void ApplyReplayHeader(const ReplayHeader& header, AppOptions& options) {
     options.assets = header.assets;
     options.window = {header.window.width, header.window.height};
     options.screen = Size2{header.screen.width, header.screen.height};
-    options.autoplay = false;
 }

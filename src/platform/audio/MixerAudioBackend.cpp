@@ -95,7 +95,7 @@ bool MixerAudioBackend::StartMusic(uint32_t voice, const AudioClip& clip, float 
 }
 
 void MixerAudioBackend::Stop(uint32_t voice) {
-    if (voice != 0 && voice == musicVoice_) {
+    if (IsMusic(voice)) {
         Mix_HaltMusic();
         musicVoice_ = 0;
         return;
@@ -107,13 +107,13 @@ void MixerAudioBackend::Stop(uint32_t voice) {
 }
 
 bool MixerAudioBackend::IsPlaying(uint32_t voice) const {
-    if (voice != 0 && voice == musicVoice_) return Mix_PlayingMusic() != 0;
+    if (IsMusic(voice)) return Mix_PlayingMusic() != 0;
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void MixerAudioBackend::SetVolume(uint32_t voice, float volume) {
-    if (voice != 0 && voice == musicVoice_) {
+    if (IsMusic(voice)) {
         Mix_VolumeMusic(MixerVolume(volume));
         return;
     }

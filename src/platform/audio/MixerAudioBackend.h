@@ -37,6 +37,8 @@ private:
     bool StartMusic(uint32_t voice, const AudioClip& clip, float volume, bool loop);
     /// The channel playing `voice`, or -1.
     int ChannelOf(uint32_t voice) const;
+    /// The voice is the music stream's.
+    bool IsMusic(uint32_t voice) const { return voice != 0 && voice == musicVoice_; }
 
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, Mix_Music*> music_;

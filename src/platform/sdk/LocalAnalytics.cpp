@@ -15,11 +15,6 @@ int64_t SteadyMilliseconds() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-int64_t UnixMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 const char* NameOf(ProgressionStatus status) {
     switch (status) {
         case ProgressionStatus::Start:
@@ -87,7 +82,12 @@ const char* NameOf(AdType type) {
 LocalAnalytics::LocalAnalytics(std::filesystem::path file, Clock clock, Clock wallClock)
     : file_(std::move(file)),
       clock_(clock ? std::move(clock) : Clock(SteadyMilliseconds)),
-      wallClock_(wallClock ? std::move(wallClock) : Clock(UnixMilliseconds)) {}
+      wallClock_(wallClock ? std::move(wallClock) : Clock(&LocalAnalytics::UnixMilliseconds)) {}
+
+int64_t LocalAnalytics::UnixMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 LocalAnalytics::~LocalAnalytics() {
     if (stream_) std::fclose(stream_);

@@ -31,6 +31,8 @@ public:
     /// Appends to `file` (no file when empty); timers use `clock` (default: the steady system clock),
     /// event times `wallClock` (default: the system's, in Unix milliseconds).
     explicit LocalAnalytics(std::filesystem::path file = {}, Clock clock = {}, Clock wallClock = {});
+    /// The system's wall clock in Unix milliseconds: the default event time.
+    static int64_t UnixMilliseconds();
     ~LocalAnalytics() override;
     LocalAnalytics(const LocalAnalytics&) = delete;
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;

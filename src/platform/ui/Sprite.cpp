@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/GameFolders.h"
 #include "platform/data/PngImage.h"
@@ -122,7 +123,7 @@ void Sprite::PaintIconsAhead() {
             jobs.emplace_back(std::move(name), std::move(promise));
         }
         // Kept for the program: its end waits for the worker, which is done long before.
-        static std::future<void> worker = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+        static std::future<void> worker = StartBackgroundWork([jobs = std::move(jobs)]() mutable {
             for (auto& [name, promise] : jobs)
                 promise.set_value(IconLibrary::Paint(name, IconPixels).value());
         });
