@@ -81,18 +81,24 @@ bool Material::HasProperty(std::string_view property) const {
     return FindProperty(Shader::PropertyToID(property)) != nullptr;
 }
 
-bool Material::LooksLike(const Material& other) const {
+bool Material::LooksLike(const Material& other, int ignored) const {
     if (shader_ != other.shader_ || blend != other.blend || cull != other.cull ||
-        renderQueue != other.renderQueue || properties_.size() != other.properties_.size())
+        renderQueue != other.renderQueue)
         return false;
-    for (const Property& p : properties_) {
-        const Property* q = other.FindProperty(p.id);
-        if (!q || q->value != p.value || q->texture != p.texture) return false;
-    }
-    return true;
+    // Every property of `a` but the ignored one is on `b` with the same value.
+    auto within = [ignored](const Material& a, const Material& b) {
+        for (const Property& p : a.properties_) {
+            if (p.id == ignored) continue;
+            const Property* q = b.FindProperty(p.id);
+            if (!q || q->value != p.value || q->texture != p.texture) return false;
+        }
+        return true;
+    };
+    if (ignored < 0) return properties_.size() == other.properties_.size() && within(*this, other);
+    return within(*this, other) && within(other, *this);
 }
 
-size_t Material::LookHash() const {
+size_t Material::LookHash(int ignored) const {
     auto mix = [](size_t seed, size_t value) {
         return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
     };
@@ -102,6 +108,7 @@ size_t Material::LookHash() const {
     // Summed, so the order the properties were set in does not matter.
     size_t properties = 0;
     for (const Property& p : properties_) {
+        if (p.id == ignored) continue;
         size_t one = mix(std::hash<int>()(p.id), std::hash<unsigned int>()(p.texture));
         for (int c = 0; c < 4; ++c)
             one = mix(one, std::hash<float>()(p.value[c]));

@@ -73,10 +73,12 @@ public:
     /// A number unique to this material object, for sorting draws into batches.
     uint64_t id() const { return id_; }
     /// True when the two draw alike: the same shader, state and property values (the name aside),
-    /// so one draw call can take both materials' renderers.
-    bool LooksLike(const Material& other) const;
-    /// Equal for materials that look alike, whatever order their properties were set in.
-    size_t LookHash() const;
+    /// so one draw call can take both materials' renderers. A property `ignored` (an id) may differ
+    /// or be missing on either side.
+    bool LooksLike(const Material& other, int ignored = -1) const;
+    /// Equal for materials that look alike (with the same `ignored`), whatever order their
+    /// properties were set in.
+    size_t LookHash(int ignored = -1) const;
 
 private:
     Property& Slot(int id);

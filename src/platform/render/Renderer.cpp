@@ -307,21 +307,6 @@ bool ColoursByVertex(const Shader& shader) {
                        [](const Shader::Uniform& u) { return u.property == ColorId(); });
 }
 
-/// True when the two materials draw alike but for their colour.
-bool LooksLikeButColour(const Material& a, const Material& b) {
-    if (a.shader() != b.shader() || a.blend != b.blend || a.cull != b.cull || a.renderQueue != b.renderQueue)
-        return false;
-    auto same = [](const Material& x, const Material& y) {
-        for (const Material::Property& p : x.properties()) {
-            if (p.id == ColorId()) continue;
-            const Material::Property* q = y.FindProperty(p.id);
-            if (!q || q->value != p.value || q->texture != p.texture) return false;
-        }
-        return true;
-    };
-    return same(a, b) && same(b, a);
-}
-
 /// How many draws from `first` on are one mesh with alike materials: one instanced call.
 size_t OpaqueRun(const std::vector<MeshDraw>& draws, size_t first) {
     size_t end = first + 1;
@@ -367,15 +352,8 @@ void MergeSmallRuns(FrameState& f) {
     }
     f.opaque.resize(kept);
     // Looks alike but for colour side by side: their hash leaves the colour out.
-    for (MeshDraw& draw : f.merging) {
-        size_t look = std::hash<const void*>()(draw.shader) ^ (static_cast<size_t>(draw.material->cull) << 1);
-        for (const Material::Property& p : draw.material->properties())
-            if (p.id != ColorId())
-                look +=
-                    std::hash<float>()(p.value.x + 3.0f * p.value.y + 7.0f * p.value.z + 11.0f * p.value.w) ^
-                    (static_cast<size_t>(p.id) << 8) ^ p.texture;
-        draw.look = look;
-    }
+    for (MeshDraw& draw : f.merging)
+        draw.look = draw.material->LookHash(ColorId());
     std::sort(f.merging.begin(), f.merging.end(), [](const MeshDraw& a, const MeshDraw& b) {
         return std::make_tuple(a.shader->sortOrder(), a.look) <
                std::make_tuple(b.shader->sortOrder(), b.look);
@@ -384,7 +362,7 @@ void MergeSmallRuns(FrameState& f) {
         const int first = static_cast<int>(f.stream.indices.size());
         AppendPlaced(f.stream, *draw.source, *draw.model, draw.material->GetColor("_Color"));
         const int count = static_cast<int>(f.stream.indices.size()) - first;
-        if (!f.merged.empty() && LooksLikeButColour(*f.merged.back().material, *draw.material))
+        if (!f.merged.empty() && f.merged.back().material->LooksLike(*draw.material, ColorId()))
             f.merged.back().indexCount += count;
         else
             f.merged.push_back({draw.material, first, count});
@@ -429,8 +407,8 @@ void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View&
     // streamed neighbours of one material one range of indices (after the merged opaque draws').
     const size_t mergedIndices =
         f.merged.empty() ? 0 : static_cast<size_t>(f.merged.back().firstIndex + f.merged.back().indexCount);
-    f.orderedIndices.assign(f.stream.indices.begin(),
-                            f.stream.indices.begin() + static_cast<std::ptrdiff_t>(mergedIndices));
+    // Only the streamed draws' indices move; the merged opaque ones before them stay in place.
+    f.orderedIndices.clear();
     for (TransparentDraw& draw : f.transparent) {
         if (draw.mesh) {
             draw.instance = static_cast<int>(f.instances.size());
@@ -438,10 +416,12 @@ void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View&
             continue;
         }
         const auto first = f.stream.indices.begin() + draw.firstIndex;
-        draw.firstIndex = static_cast<int>(f.orderedIndices.size());
+        draw.firstIndex = static_cast<int>(mergedIndices + f.orderedIndices.size());
         f.orderedIndices.insert(f.orderedIndices.end(), first, first + draw.indexCount);
     }
-    f.stream.indices.swap(f.orderedIndices);
+    const auto tail = f.stream.indices.begin() + static_cast<std::ptrdiff_t>(mergedIndices);
+    std::copy(f.orderedIndices.begin(), f.orderedIndices.end(), tail);
+    f.stream.indices.resize(mergedIndices + f.orderedIndices.size());
 }
 
 /// How many draws from `first` on are one call: mesh draws of one mesh, or streamed draws (whose
