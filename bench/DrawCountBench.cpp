@@ -78,11 +78,6 @@ struct DrawnGame {
             tally.Count();
         };
     }
-    template <class Going>
-    void FramesWhile(int limit, Going going) {
-        for (int frame = 0; frame < limit && going(); ++frame)
-            game.loop.Frame(FrameSeconds);
-    }
     Game game;
     DrawTally tally;
 };
@@ -100,16 +95,15 @@ void BM_BusiestLevelDrawn(benchmark::State& state) {
         DrawnGame drawn(level);
         drawn.game.scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
         GameManager* manager = GameManager::Instance;
-        drawn.FramesWhile(600, [manager] { return !manager->IsLevelStart; });
-        CircleManager* ring = CircleManager::Instance;
-        while (ring->LeftObjectsCount + ring->RightObjectsCount < 2 * CircleManager::MaxHalfCount)
-            ring->CollectObjects(CircleManager::MaxHalfCount);
+        drawn.game.FramesWhile(600, [manager] { return !manager->IsLevelStart; });
+        Game::FillRing(2 * CircleManager::MaxHalfCount);
         drawn.tally = {};
-        drawn.FramesWhile(60 * 90, [manager] { return !manager->IsLevelSuccess && !manager->IsGameOver; });
+        drawn.game.FramesWhile(60 * 90,
+                               [manager] { return !manager->IsLevelSuccess && !manager->IsGameOver; });
         state.counters["won"] = manager->IsLevelSuccess ? 1.0 : 0.0;
         drawn.tally.Report(state, "ride_");
-        drawn.FramesWhile(60 * 30,
-                          [manager] { return manager->IsLevelSuccess && !manager->LevelCompleteRequested; });
+        drawn.game.FramesWhile(
+            60 * 30, [manager] { return manager->IsLevelSuccess && !manager->LevelCompleteRequested; });
         drawn.tally.Report(state, "finish_");
     }
     state.counters["level"] = level;
@@ -125,12 +119,13 @@ void BM_StoreDrawn(benchmark::State& state) {
     }
     for (auto _ : state) {
         DrawnGame drawn(1);
-        drawn.FramesWhile(120, [] { return true; });
+        drawn.game.loop.Frames(120, FrameSeconds);
         UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::UIShop));
-        drawn.FramesWhile(120, [&drawn] { return drawn.game.scene.FindObjectsOfType<UIStore>().empty(); });
-        drawn.FramesWhile(60, [] { return true; });
+        drawn.game.FramesWhile(120,
+                               [&drawn] { return drawn.game.scene.FindObjectsOfType<UIStore>().empty(); });
+        drawn.game.loop.Frames(60, FrameSeconds);
         drawn.tally = {};
-        drawn.FramesWhile(120, [] { return true; });
+        drawn.game.loop.Frames(120, FrameSeconds);
         state.counters["store_open"] = drawn.game.scene.FindObjectsOfType<UIStore>().empty() ? 0.0 : 1.0;
         drawn.tally.Report(state, "store_");
     }

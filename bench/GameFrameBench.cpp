@@ -41,13 +41,6 @@ void ReportFrames(benchmark::State& state, const char* prefix, std::vector<doubl
     state.counters[p + "worst_us"] = micros.back();
 }
 
-/// Runs frames while `going` holds, at most `limit`.
-template <class Going>
-void FramesWhile(FrameLoop& loop, int limit, Going going) {
-    for (int frame = 0; frame < limit && going(); ++frame)
-        loop.Frame(FrameSeconds);
-}
-
 /// Runs frames while `going` holds (at most `limit`), timing each one.
 template <class Going>
 std::vector<double> TimedFrames(FrameLoop& loop, int limit, Going going) {
@@ -71,10 +64,8 @@ void BM_BusiestLevelPlayed(benchmark::State& state) {
         Game game(level);
         game.scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
         GameManager* manager = GameManager::Instance;
-        FramesWhile(game.loop, 600, [manager] { return !manager->IsLevelStart; });
-        CircleManager* ring = CircleManager::Instance;
-        while (ring->LeftObjectsCount + ring->RightObjectsCount < parts)
-            ring->CollectObjects(CircleManager::MaxHalfCount);
+        game.FramesWhile(600, [manager] { return !manager->IsLevelStart; });
+        Game::FillRing(parts);
 
         const long long allocationsBefore = heap_counter::Allocations();
         const std::vector<double> ride = TimedFrames(
@@ -107,13 +98,12 @@ void BM_FinishTumble(benchmark::State& state) {
     Game game(level);
     GameManager* manager = GameManager::Instance;
     manager->StartRun();
+    Game::FillRing(2 * CircleManager::MaxHalfCount);
     CircleManager* ring = CircleManager::Instance;
-    while (ring->LeftObjectsCount + ring->RightObjectsCount < 2 * CircleManager::MaxHalfCount)
-        ring->CollectObjects(CircleManager::MaxHalfCount);
     game.loop.Frames(30, FrameSeconds);
     Rigidbody* pivot = ring->CurrentPivotGameObject->GetComponent<Rigidbody>();
     manager->OnLevelSuccess();
-    FramesWhile(game.loop, 600, [pivot] { return !pivot->isSimulated(); });
+    game.FramesWhile(600, [pivot] { return !pivot->isSimulated(); });
     std::vector<double> frameMicros;
     frameMicros.reserve(static_cast<size_t>(state.max_iterations));
     const long long allocationsBefore = heap_counter::Allocations();

@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIEventSystem.h"
+#include "ring/CircleManager.h"
 #include "ring/Obstacle.h"
 #include "ring/RoadType.h"
 
@@ -52,6 +53,18 @@ struct Game {
         loop.endOfFrame = [] { Resources::Tick(); };
         LoadScene("game", scene);
         loop.Frames(2, FrameSeconds);
+    }
+    /// Runs frames while `going` holds, at most `limit`.
+    template <class Going>
+    void FramesWhile(int limit, Going going) {
+        for (int frame = 0; frame < limit && going(); ++frame)
+            loop.Frame(FrameSeconds);
+    }
+    /// Collects ring parts until the ring holds at least `parts`.
+    static void FillRing(int parts) {
+        CircleManager* ring = CircleManager::Instance;
+        while (ring->LeftObjectsCount + ring->RightObjectsCount < parts)
+            ring->CollectObjects(CircleManager::MaxHalfCount);
     }
     Scene scene;
     PhysicsWorld physics;

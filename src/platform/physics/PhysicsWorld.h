@@ -42,7 +42,8 @@
 //
 // A collider that is disabled, deactivated or destroyed leaves the world at once
 // and forgets its pairs without exit calls; enabling it again enters anew.
-// Colliders of one body (or, without a body, of one object) never pair up. A
+// Colliders of one body (or, without a body, of one object) never pair up, nor do two
+// triggers without a body under one parent (they ride along together). A
 // collider finds its body when it or the body is enabled, and again whenever it (or
 // an ancestor) is moved under another parent.
 // Transform-following objects that stop moving sleep in Bullet, so a road full of

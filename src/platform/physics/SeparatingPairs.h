@@ -23,7 +23,6 @@ public:
     void DropSeparated();
     /// Drops every pair with `body`, which leaves the world.
     void Forget(const Rigidbody* body);
-    bool empty() const { return pairs_.empty(); }
 
 private:
     using Pair = std::pair<const Rigidbody*, const Rigidbody*>;

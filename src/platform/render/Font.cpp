@@ -162,10 +162,6 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
-}  // namespace
-
-namespace {
-
 std::future<std::unique_ptr<Font>>& PendingDefault() {
     static std::future<std::unique_ptr<Font>> pending;
     return pending;
