@@ -42,11 +42,15 @@ TEST(CommandLineScenario, BadValuesAreRefusedWithOneLineNamingTheFlag) {
         {"--seed 1 --seed 2", 2, "ringroll: --seed: given more than once (see --help)"},
         {"--seconds=1 --seconds 2", 2, "ringroll: --seconds: given more than once (see --help)"},
         {"--scene ../../x", 2,
-         "ringroll: --scene: expected a scene name of letters, digits, '_' and '-', got \"../../x\" (see "
-         "--help)"},
+         "ringroll: --scene: expected a scene name of at most 64 letters, digits, '_' and '-', got "
+         "\"../../x\" (see --help)"},
         {"--scene /etc/passwd", 2,
-         "ringroll: --scene: expected a scene name of letters, digits, '_' and '-', got \"/etc/passwd\" (see "
-         "--help)"},
+         "ringroll: --scene: expected a scene name of at most 64 letters, digits, '_' and '-', got "
+         "\"/etc/passwd\" (see --help)"},
+        // A recorded session holds the scene's name, and its reader takes at most 64 characters.
+        {"--scene " + std::string(65, 'a'), 2,
+         "ringroll: --scene: expected a scene name of at most 64 letters, digits, '_' and '-', got \"" +
+             std::string(65, 'a') + "\" (see --help)"},
         {"--scene nosuch", 1, "ringroll: assets/scene/nosuch.json: no such scene file"},
     };
     const std::string prefs = " --no-render --prefs-dir " + FreshDir("command-line").string();

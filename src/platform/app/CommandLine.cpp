@@ -7,6 +7,8 @@
 #include <set>
 #include <string_view>
 
+#include "platform/data/SceneLoader.h"
+
 namespace {
 
 // "WxH" with both sides whole positive numbers up to 16384.
@@ -50,14 +52,13 @@ CLI::Validator SeedValidator() {
         "UINT32");
 }
 
-// A scene is a file directly inside assets/scene, so its name may not climb out of that folder.
+// The same rule as a recorded session's scene, so that every session --record writes plays back.
 CLI::Validator SceneNameValidator() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            const bool plain = !text.empty() && text.find_first_not_of(
-                                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                    "0123456789_-") == std::string::npos;
-            return plain ? "" : "expected a scene name of letters, digits, '_' and '-', got \"" + text + "\"";
+            if (SceneLoader::IsSceneName(text)) return "";
+            return "expected a scene name of at most " + std::to_string(SceneLoader::kMaxSceneName) +
+                   " letters, digits, '_' and '-', got \"" + text + "\"";
         },
         "NAME");
 }

@@ -67,6 +67,12 @@ std::vector<std::string> SceneLoader::SceneNames() {
     return TemplateLoader::NamesIn("scene");
 }
 
+bool SceneLoader::IsSceneName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxSceneName &&
+           name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+               std::string_view::npos;
+}
+
 SceneLoadOperation SceneLoader::LoadAsync(int buildIndex) {
     auto request = std::make_shared<Request>();
     request->buildIndex = buildIndex;

@@ -19,8 +19,10 @@
 // the JSON path, and leaves the current scene untouched. One load at a time: a second request
 // while one is under way fails the same way. Main thread only, apart from the parse.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/SceneSystem.h"
@@ -56,6 +58,11 @@ public:
     static SceneLoader& Of(Scene& scene);
     /// The scenes a build index can name, in index order.
     static std::vector<std::string> SceneNames();
+    /// The longest name IsSceneName takes.
+    static constexpr std::size_t kMaxSceneName = 64;
+    /// A scene is a file directly inside assets/scene, so its name is plain letters, digits, '_' and
+    /// '-' (it may not climb out of that folder), at most kMaxSceneName of them.
+    static bool IsSceneName(std::string_view name);
 
     /// Starts loading the scene with `buildIndex` into this loader's scene; it never finishes
     /// inside the call.

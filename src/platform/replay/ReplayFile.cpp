@@ -10,6 +10,7 @@
 
 #include "platform/core/FloatText.h"
 #include "platform/data/PrefsStore.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/sdk/AdScript.h"
 #include "platform/sdk/SystemInfo.h"
 
@@ -19,7 +20,6 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr int kMaxLevel = 100000;
 constexpr int kMaxMemoryMb = 1 << 24;
-constexpr std::size_t kMaxSceneName = 64;
 constexpr std::size_t kMaxFrames = 50'000'000;
 // Far in the future, and exact as a double.
 constexpr std::int64_t kMaxStartTime = std::int64_t{1} << 52;
@@ -96,12 +96,6 @@ bool ReadSize(const std::vector<std::string_view>& words, std::size_t at, PixelS
            ReadInt(words[at + 1], 1, kMaxSide, size.height);
 }
 
-bool IsSceneName(std::string_view name) {
-    return !name.empty() && name.size() <= kMaxSceneName &&
-           name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
-               std::string_view::npos;
-}
-
 // Reads one header line's value into `header`; the words after the key, and the rest of the line for
 // a text value. An empty string when it was good, else what is wrong.
 using HeaderReader =
@@ -137,9 +131,10 @@ const std::map<std::string_view, HeaderReader>& HeaderReaders() {
          }},
         {"scene",
          [](W w, std::string_view, ReplayHeader& h) {
-             const bool good = w.size() == 2 && IsSceneName(w[1]);
+             const bool good = w.size() == 2 && SceneLoader::IsSceneName(w[1]);
              if (good) h.scene = std::string(w[1]);
-             return Expect(good, "scene NAME of letters, digits, '_' and '-'");
+             return Expect(good, "scene NAME of at most " + std::to_string(SceneLoader::kMaxSceneName) +
+                                     " letters, digits, '_' and '-'");
          }},
         {"assets",
          [](W, std::string_view rest, ReplayHeader& h) {

@@ -138,7 +138,7 @@ TEST(ReplayFile, BadFilesAreRefusedNamingTheLine) {
         {"unknown ads", "ringroll-replay 1\nads maybe\n",
          "s.rep: line 2: expected ads finish, skip, fail or unready"},
         {"scene climbing out", "ringroll-replay 1\nscene ../x\n",
-         "s.rep: line 2: expected scene NAME of letters, digits, '_' and '-'"},
+         "s.rep: line 2: expected scene NAME of at most 64 letters, digits, '_' and '-'"},
         {"device id in capitals", "ringroll-replay 1\ndevice 0123456789ABCDEF0123456789ABCDEF\n",
          "s.rep: line 2: expected device and 32 lowercase hex digits"},
         {"file of another name", "ringroll-replay 1\nfile ../../etc/passwd 00\n",
