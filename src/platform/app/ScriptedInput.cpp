@@ -9,9 +9,6 @@
 
 namespace {
 
-// Far past any screen, yet small enough that a drag between two extremes stays a finite float.
-constexpr int kMaxCoordinate = 100000;
-
 bool ReadAction(const std::string& type, PointerAction& action) {
     if (type == "down") {
         action = PointerAction::Down;
@@ -70,9 +67,10 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
         }
         for (const char* axis : {"x", "y"}) {
             const double value = e[axis].get<double>();
-            if (!(std::abs(value) <= kMaxCoordinate)) {
+            if (!(std::abs(value) <= PointerEvent::kMaxCoordinate)) {
                 error = where + "/" + axis + ": " + e[axis].dump() + " pixels is outside -" +
-                        std::to_string(kMaxCoordinate) + ".." + std::to_string(kMaxCoordinate);
+                        std::to_string(PointerEvent::kMaxCoordinate) + ".." +
+                        std::to_string(PointerEvent::kMaxCoordinate);
                 return false;
             }
         }

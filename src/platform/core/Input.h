@@ -11,6 +11,10 @@
 enum class PointerAction { Down, Move, Up };
 
 struct PointerEvent {
+    /// Pixels either way from the corner that a scripted or recorded event may lie: far past any
+    /// screen, yet small enough that a drag between two extremes stays a finite float.
+    static constexpr int kMaxCoordinate = 100000;
+
     PointerAction action = PointerAction::Move;
     Vector2 position{0.0f};
 };

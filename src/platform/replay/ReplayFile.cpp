@@ -1,8 +1,8 @@
 #include "platform/replay/ReplayFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,10 +23,6 @@ constexpr int kMaxMemoryMb = 1 << 24;
 constexpr std::size_t kMaxFrames = 50'000'000;
 // Far in the future, and exact as a double.
 constexpr std::int64_t kMaxStartTime = std::int64_t{1} << 52;
-
-std::string Number(float value) {
-    return FloatToText(value);
-}
 
 std::string Hex(const std::string& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -98,8 +94,7 @@ bool ReadSize(const std::vector<std::string_view>& words, std::size_t at, PixelS
 
 // Reads one header line's value into `header`; the words after the key, and the rest of the line for
 // a text value. An empty string when it was good, else what is wrong.
-using HeaderReader =
-    std::function<std::string(const std::vector<std::string_view>&, std::string_view, ReplayHeader&)>;
+using HeaderReader = std::string (*)(const std::vector<std::string_view>&, std::string_view, ReplayHeader&);
 
 std::string Expect(bool good, const std::string& what) {
     return good ? "" : "expected " + what;
@@ -174,8 +169,9 @@ const std::map<std::string_view, HeaderReader>& HeaderReaders() {
          [](W w, std::string_view, ReplayHeader& h) {
              ReplayStartFile file;
              file.name = w.size() == 3 ? std::string(w[1]) : "";
-             if (!IsStartFileName(file.name))
-                 return std::string("expected file prefs.json or prefs.json.bak");
+             const std::array<std::string, 2>& names = StartFileNames();
+             if (std::ranges::find(names, file.name) == names.end())
+                 return "expected file " + names[0] + " or " + names[1];
              for (const ReplayStartFile& kept : h.files) {
                  if (kept.name == file.name) return "a second file " + file.name;
              }
@@ -207,10 +203,12 @@ std::string ReadEvent(const std::vector<std::string_view>& words, std::size_t& a
     }
     if (frame.events.size() >= kMaxEventsPerFrame)
         return "more than " + std::to_string(kMaxEventsPerFrame) + " pointer events";
-    if (words.size() < at + 3 ||
-        !ReadFloat(words[at + 1], -kMaxCoordinate, kMaxCoordinate, event.position.x) ||
-        !ReadFloat(words[at + 2], -kMaxCoordinate, kMaxCoordinate, event.position.y))
-        return "expected " + std::string(word) + " X Y, pixels within -100000..100000";
+    constexpr float kMax = PointerEvent::kMaxCoordinate;
+    if (words.size() < at + 3 || !ReadFloat(words[at + 1], -kMax, kMax, event.position.x) ||
+        !ReadFloat(words[at + 2], -kMax, kMax, event.position.y))
+        return "expected " + std::string(word) + " X Y, pixels within -" +
+               std::to_string(PointerEvent::kMaxCoordinate) + ".." +
+               std::to_string(PointerEvent::kMaxCoordinate);
     frame.events.push_back(event);
     at += 3;
     return "";
@@ -218,7 +216,7 @@ std::string ReadEvent(const std::vector<std::string_view>& words, std::size_t& a
 
 std::string ReadFrame(const std::vector<std::string_view>& words, ReplayFrame& frame) {
     if (words.size() < 2 || !ReadFloat(words[1], 0.0f, kMaxFrameSeconds, frame.seconds))
-        return "expected f SECONDS, 0.." + Number(kMaxFrameSeconds);
+        return "expected f SECONDS, 0.." + FloatToText(kMaxFrameSeconds);
     std::size_t at = 2;
     while (at < words.size()) {
         const std::string_view word = words[at];
@@ -339,9 +337,10 @@ private:
 
 }  // namespace
 
-bool IsStartFileName(const std::string& name) {
-    return name == Prefs::kFileName ||
-           name == std::string(Prefs::kFileName) + std::string(Prefs::kBackupSuffix);
+const std::array<std::string, 2>& StartFileNames() {
+    static const std::array<std::string, 2> names{
+        std::string(Prefs::kFileName), std::string(Prefs::kFileName) + std::string(Prefs::kBackupSuffix)};
+    return names;
 }
 
 std::string HeaderText(const ReplayHeader& h) {
@@ -364,7 +363,7 @@ std::string HeaderText(const ReplayHeader& h) {
 }
 
 std::string FrameLine(const ReplayFrame& frame) {
-    std::string line = "f " + Number(frame.seconds);
+    std::string line = "f " + FloatToText(frame.seconds);
     if (frame.resized)
         line += " s " + std::to_string(frame.resized->width) + " " + std::to_string(frame.resized->height);
     for (const bool paused : frame.pauses)
@@ -373,7 +372,7 @@ std::string FrameLine(const ReplayFrame& frame) {
         const char* action = event.action == PointerAction::Down ? " d "
                              : event.action == PointerAction::Up ? " u "
                                                                  : " m ";
-        line += action + Number(event.position.x) + " " + Number(event.position.y);
+        line += action + FloatToText(event.position.x) + " " + FloatToText(event.position.y);
     }
     return line + "\n";
 }

@@ -25,6 +25,7 @@
 // line counts the frames, so a file cut short is refused. Every number is range-checked; the file,
 // its lines and the frames are capped in size.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -87,10 +88,8 @@ constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 constexpr float kMaxFrameSeconds = 60.0f;
 constexpr std::size_t kMaxEventsPerFrame = 10000;
 constexpr std::size_t kMaxPausesPerFrame = 16;
-/// Pixels either way from the corner; as for --input scripts.
-constexpr float kMaxCoordinate = 100000.0f;
-/// The saved-data files a session may start from.
-bool IsStartFileName(const std::string& name);
+/// The saved-data files a session may start from: the main file and its backup.
+const std::array<std::string, 2>& StartFileNames();
 
 /// The header's lines, from the magic line on.
 std::string HeaderText(const ReplayHeader& header);

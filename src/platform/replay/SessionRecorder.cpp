@@ -25,8 +25,7 @@ bool SessionRecorder::Open(const std::filesystem::path& path, std::string& error
 }
 
 void SessionRecorder::KeepStartFiles(const std::filesystem::path& prefsDir) {
-    const std::string main(Prefs::kFileName);
-    for (const std::string& name : {main, main + std::string(Prefs::kBackupSuffix)}) {
+    for (const std::string& name : ReplayFile::StartFileNames()) {
         ReplayStartFile file{name, {}};
         std::string error;
         const auto status = AtomicFile::Read(prefsDir / name, Prefs::kMaxFileBytes, file.bytes, error);
