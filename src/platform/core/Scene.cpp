@@ -172,6 +172,16 @@ void Scene::QueueStart(Component* c) {
 void Scene::Register(Component* c) {
     c->registryIndex_ = static_cast<int32_t>(components_.size());
     components_.push_back(c);
+    for (TypeIndex& index : typeIndexes_) {
+        if (index.matches && index.matches(c)) index.slots.push_back(c->registryIndex_);
+    }
+}
+
+void Scene::BuildTypeIndex(TypeIndex& index, bool (*matches)(const Component*)) const {
+    index.matches = matches;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (components_[i] && matches(components_[i])) index.slots.push_back(static_cast<int32_t>(i));
+    }
 }
 
 void Scene::RunPendingStarts() {
@@ -312,9 +322,16 @@ void Scene::DestroyMarked() {
 }
 
 void Scene::CompactRegistry() {
+    int32_t next = 0;
+    for (Component* c : components_) {
+        if (c) c->registryIndex_ = next++;
+    }
+    for (TypeIndex& index : typeIndexes_) {
+        std::erase_if(index.slots, [this](int32_t slot) { return !components_[slot]; });
+        for (int32_t& slot : index.slots)
+            slot = components_[slot]->registryIndex_;
+    }
     std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i)
-        components_[i]->registryIndex_ = static_cast<int32_t>(i);
     freedSlots_ = 0;
 }
 

@@ -4,9 +4,12 @@
 // objects at the end of the frame. Lookups by name, tag and type see active,
 // undestroyed objects only.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -92,9 +95,30 @@ private:
     template <class F>
     void ForEachLive(F&& f) const;
 
+    /// The registry slots of the components that are a `T`, in registry order: each type that is
+    /// looked up gets its list on the first lookup, and Register keeps it from then on, so a
+    /// lookup made every frame visits its few components instead of casting every one. A freed
+    /// component's slot reads null until CompactRegistry renumbers the slots.
+    struct TypeIndex {
+        bool (*matches)(const Component*) = nullptr;
+        std::vector<int32_t> slots;
+    };
+    template <class T>
+    const std::vector<int32_t>& SlotsOf() const;
+    void BuildTypeIndex(TypeIndex& index, bool (*matches)(const Component*)) const;
+    /// A number of its own for each type that is looked up, the index into typeIndexes_.
+    template <class T>
+    static size_t TypeSlot();
+    /// Whether `c` can be found now: alive, active in the hierarchy and enabled.
+    static bool Findable(const Component* c);
+    template <class T>
+    static T* As(Component* c);
+
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
     size_t freedSlots_ = 0;
+    mutable std::vector<TypeIndex> typeIndexes_;
+    static inline std::atomic<size_t> typeSlots_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     template <class T>
     struct Doomed {
@@ -128,11 +152,40 @@ T& Scene::System() {
 }
 
 template <class T>
+size_t Scene::TypeSlot() {
+    static const size_t slot = typeSlots_++;
+    return slot;
+}
+
+template <class T>
+const std::vector<int32_t>& Scene::SlotsOf() const {
+    const size_t slot = TypeSlot<T>();
+    if (slot >= typeIndexes_.size()) typeIndexes_.resize(slot + 1);
+    TypeIndex& index = typeIndexes_[slot];
+    if (!index.matches) {
+        BuildTypeIndex(index, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    }
+    return index.slots;
+}
+
+inline bool Scene::Findable(const Component* c) {
+    return c && c->IsAlive() && c->gameObject()->activeInHierarchy() && c->enabled();
+}
+
+template <class T>
+T* Scene::As(Component* c) {
+    // Indexed components are known to be a T: only an interface beside Component needs the cast.
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
+template <class T>
 T* Scene::FindObjectOfType() const {
-    for (Component* c : components_) {
-        if (c && c->IsAlive() && c->gameObject()->activeInHierarchy() && c->enabled()) {
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        }
+    for (const int32_t slot : SlotsOf<T>()) {
+        if (Component* c = components_[slot]; Findable(c)) return As<T>(c);
     }
     return nullptr;
 }
@@ -147,10 +200,8 @@ std::vector<T*> Scene::FindObjectsOfType() const {
 template <class T>
 void Scene::FindObjectsOfType(std::vector<T*>& out) const {
     out.clear();
-    for (Component* c : components_) {
-        if (c && c->IsAlive() && c->gameObject()->activeInHierarchy() && c->enabled()) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        }
+    for (const int32_t slot : SlotsOf<T>()) {
+        if (Component* c = components_[slot]; Findable(c)) out.push_back(As<T>(c));
     }
 }
 

@@ -293,4 +293,33 @@ TEST_F(ObjectLife, DisabledComponentSkipsItsUpdatesAndStartsOnceReenabled) {
     EXPECT_EQ(TakeLog(), (Lines{"p.OnDisable", "p.OnEnable", "p.Update", "p.LateUpdate"}));
 }
 
+TEST_F(ObjectLife, TypeLookupsFollowComponentsMadeAndFreedAcrossARegistryCompaction) {
+    std::vector<LifeProbe*> probes;
+    std::vector<Hook*> hooks;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* object = scene.CreateGameObject("Probe");
+        probes.push_back(AddProbe(object, std::to_string(i)));
+        if (i % 10 == 0) hooks.push_back(object->AddComponent<Hook>());
+    }
+    ASSERT_EQ(scene.FindObjectsOfType<LifeProbe>(), probes);  // the probes' list is made here
+
+    // Freeing most of the registry compacts it at the end of the frame.
+    for (int i = 10; i < 90; ++i)
+        Destroy(probes[i]->gameObject());
+    loop.Frame(0.01f);
+    probes.erase(probes.begin() + 10, probes.begin() + 90);
+    hooks = {hooks.front(), hooks.back()};
+    // New components take the slots past the compacted end, where stale numbers would point.
+    for (int i = 0; i < 100; ++i)
+        hooks.push_back(scene.CreateGameObject("Filler")->AddComponent<Hook>());
+    probes.push_back(AddProbe(scene.CreateGameObject("Late"), "late"));
+    probes[3]->SetEnabled(false);
+    probes.erase(probes.begin() + 3);
+
+    EXPECT_EQ(scene.FindObjectsOfType<LifeProbe>(), probes);
+    EXPECT_EQ(scene.FindObjectOfType<LifeProbe>(), probes.front());
+    EXPECT_EQ(scene.FindObjectsOfType<Hook>(), hooks);  // first looked up after the compaction
+    EXPECT_EQ(scene.FindObjectsOfType<Component>().size(), probes.size() + hooks.size());
+}
+
 }  // namespace
