@@ -33,7 +33,6 @@ bool SessionPlayer::PrepareFolder(const std::filesystem::path& prefsDir, std::st
 }
 
 void SessionPlayer::ApplyDeviceFacts() const {
-    SystemInfo::deviceUniqueIdentifier = session_.header.deviceId;
     SystemInfo::systemMemorySize = session_.header.memoryMb;
     SystemInfo::decimalSeparator = session_.header.decimalSeparator;
 }

@@ -19,7 +19,8 @@ public:
     /// Puts the session's starting saved data and device id into `prefsDir`, which must be missing or
     /// empty so that nothing a player saved is overwritten; false with a one-line `error`.
     bool PrepareFolder(const std::filesystem::path& prefsDir, std::string& error) const;
-    /// Gives the device facts the session had (call once the services have started).
+    /// Gives the memory size and decimal separator the session had (call once the services have
+    /// started); its device id the services read from the folder PrepareFolder filled.
     void ApplyDeviceFacts() const;
 
     bool finished() const { return next_ >= session_.frames.size(); }
