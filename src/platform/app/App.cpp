@@ -167,9 +167,7 @@ int App::Run(int argc, const char* const* argv) {
     }
 
     if (o.dumpPrefs) {
-        std::printf("%s\n", DumpPrefs(o.prefsDir.empty() ? PrefsStore::DefaultDir()
-                                                         : std::filesystem::path(o.prefsDir))
-                                .c_str());
+        std::printf("%s\n", DumpPrefs(PrefsStore::DirOrDefault(o.prefsDir)).c_str());
         return 0;
     }
     SessionRecorder& recorder = game->recorder;
@@ -179,8 +177,7 @@ int App::Run(int argc, const char* const* argv) {
             std::fprintf(stderr, "ringroll: --record: %s\n", error.c_str());
             return 2;
         }
-        const std::filesystem::path dir =
-            o.prefsDir.empty() ? PrefsStore::DefaultDir() : std::filesystem::path(o.prefsDir);
+        const std::filesystem::path dir = PrefsStore::DirOrDefault(o.prefsDir);
         if (!dir.empty()) recorder.KeepStartFiles(dir);
     }
     if (replaying) {

@@ -480,7 +480,11 @@ Prefs& PrefsStore::Instance() {
 }
 
 void PrefsStore::Open(const std::filesystem::path& dir) {
-    Instance().Open(dir.empty() ? DefaultDir() : dir);
+    Instance().Open(DirOrDefault(dir));
+}
+
+std::filesystem::path PrefsStore::DirOrDefault(const std::filesystem::path& dir) {
+    return dir.empty() ? DefaultDir() : dir;
 }
 
 std::filesystem::path PrefsStore::DefaultDir() {

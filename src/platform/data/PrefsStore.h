@@ -122,6 +122,8 @@ public:
     static void Open(const std::filesystem::path& dir = {});
     /// SDL's per-user folder for the game; empty if SDL cannot give one.
     static std::filesystem::path DefaultDir();
+    /// `dir`, or the player's data folder (DefaultDir) when empty: the folder Open(`dir`) opens.
+    static std::filesystem::path DirOrDefault(const std::filesystem::path& dir);
 
     static int GetInt(std::string_view key, int defaultValue = 0) {
         return Instance().GetInt(key, defaultValue);
