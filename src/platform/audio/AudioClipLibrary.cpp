@@ -45,6 +45,16 @@ std::optional<std::filesystem::path> Locate(std::string_view name) {
     return std::nullopt;
 }
 
+// The endings a clip may have, as an error names them: ".wav or .ogg".
+std::string Endings() {
+    std::string text;
+    for (const char* extension : AudioClip::kExtensions) {
+        if (!text.empty()) text += " or ";
+        text += extension;
+    }
+    return text;
+}
+
 AudioClip* Load(std::string_view name) {
     Library& library = State();
     std::string error;
@@ -52,7 +62,7 @@ AudioClip* Load(std::string_view name) {
     if (const auto file = Locate(name)) {
         clip = AudioClip::FromFile(std::string(name), *file, error);
     } else {
-        error = "no file " + std::string(name) + ".wav or .ogg in the Resources folders";
+        error = "no file " + std::string(name) + Endings() + " in the Resources folders";
     }
     if (!clip) {
         if (library.missing.emplace(name).second) spdlog::error("audio clip \"{}\": {}", name, error);

@@ -216,6 +216,13 @@ TEST_F(AudioSourceTest, ADamagedClipFileIsOneErrorNamingIt) {
     }
 }
 
+TEST_F(AudioSourceTest, AMissingClipIsOneErrorNamingTheFilesLookedFor) {
+    LogCapture log;
+    EXPECT_EQ(AudioClipLibrary::Find("Sound/Nope"), nullptr);
+    EXPECT_EQ(AudioClipLibrary::Find("Sound/Nope"), nullptr);
+    EXPECT_EQ(log.Count("no file Sound/Nope.wav or .ogg in the Resources folders"), 1);
+}
+
 TEST(AudioSystem, TheDeviceBackendPlaysAndStopsVoices) {
     if (!AudioSystem::Open(false)) GTEST_SKIP() << "no audio device (set SDL_AUDIODRIVER=dummy)";
     // The music is streamed from its Ogg Vorbis file, the effects are WAV chunks; either kind of file
