@@ -18,10 +18,9 @@ std::optional<float> ParseWithCharconv(std::string_view text) {
 }
 
 double ShortestWithCharconv(float f) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, f);
+    const std::string text = TextWithCharconv(f);
     double shortest = 0.0;
-    std::from_chars(text, written.ptr, shortest);
+    std::from_chars(text.data(), text.data() + text.size(), shortest);
     return shortest;
 }
 
