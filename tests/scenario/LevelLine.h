@@ -10,6 +10,9 @@ struct LevelLine {
     bool won = false;
     bool skipped = false;
     int paid = 0;
+
+    /// The level the game plays after this one: the next after a win or a skip, the same after a fail.
+    int Next() const { return level + (won || skipped ? 1 : 0); }
 };
 
 /// `line` read as a level line; nothing when it is not one.

@@ -59,7 +59,7 @@ TEST(MixScenario, EveryLevelDoesWhatItsMixLineChose) {
         if (choice.find("chest") != std::string::npos) {
             EXPECT_TRUE(level->won);
         }
-        nextLevel = level->level + (level->won || level->skipped ? 1 : 0);
+        nextLevel = level->Next();
         seen += " " + choice;
         level.reset();
     }

@@ -62,7 +62,7 @@ TEST_P(ScreensLoop, LevelsAdvanceByWinsAndCoinsByWhatTheLinesPaid) {
     int paid = 0;
     for (const LevelLine& line : lines) {
         EXPECT_EQ(line.level, level) << run.out;
-        if (line.won || line.skipped) ++level;
+        level = line.Next();
         paid += line.paid;
     }
     Prefs saved;

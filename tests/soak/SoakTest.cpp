@@ -126,7 +126,7 @@ struct Tally {
 void Count(const std::string& line, Tally& tally) {
     if (const auto level = ParseLevelLine(line)) {
         EXPECT_EQ(level->level, tally.expectedLevel) << line;
-        tally.expectedLevel = level->level + (level->won || level->skipped ? 1 : 0);
+        tally.expectedLevel = level->Next();
         ++tally.levels;
         ++(level->won ? tally.wins : tally.fails);
     } else if (line.rfind("mix: ", 0) == 0) {
