@@ -8,8 +8,22 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerDispatcher.h"
 
+namespace {
+
+// Bullet's pools hold 4,096 contact manifolds and as many pair algorithms by default, 4 MB made and
+// written at start; a level's busiest frame needs a few hundred of each, and past the pool Bullet
+// takes them from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<TriggerDispatcher>(configuration_.get(), separating_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
