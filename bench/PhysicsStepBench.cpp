@@ -29,6 +29,7 @@ public:
     void OnTriggerEnter(Collider*) override { ++contacts; }
     void OnTriggerStay(Collider*) override { ++contacts; }
     void OnTriggerExit(Collider*) override { ++contacts; }
+    bool HearsTrigger(const Collider&) const override { return true; }
 };
 
 class Level {

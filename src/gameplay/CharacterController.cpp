@@ -54,6 +54,11 @@ void CharacterController::CharacterMovement() {
         {euler.x, euler.y, euler.z + deltaMousePos.x * Time::fixedDeltaTime * RotateSensivity});
 }
 
+bool CharacterController::HearsTrigger(const Collider& other) const {
+    const GameObject* object = other.gameObject();
+    return object->CompareTag("Key") || object->CompareTag("Finish") || IsObstacle(other);
+}
+
 void CharacterController::OnTriggerEnter(Collider* other) {
     GameManager* game = GameManager::Instance;
     GameObject* object = other->gameObject();

@@ -15,6 +15,8 @@ public:
 
     void Update() override;
     void OnTriggerEnter(Collider* other) override;
+    /// Obstacles, keys and the finish.
+    bool HearsTrigger(const Collider& other) const override;
     /// The steering step: a held pointer rolls the runner by its horizontal motion.
     void CharacterMovement();
 

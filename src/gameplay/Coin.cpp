@@ -8,9 +8,12 @@
 
 REGISTER_COMPONENT(Coin, Field("CoinAmount", &Coin::CoinAmount));
 
+bool Coin::HearsTrigger(const Collider& other) const {
+    return other.gameObject()->GetComponent<CharacterController>() != nullptr;
+}
+
 void Coin::OnTriggerEnter(Collider* other) {
-    // Only the runner itself picks these up, not its ring parts.
-    if (!IsEnabled || !other->gameObject()->GetComponent<CharacterController>()) return;
+    if (!IsEnabled || !HearsTrigger(*other)) return;
     CircleManager* ring = CircleManager::Instance;
     if (!ring || ring->ComboActive || ring->LeftObjectsCount + ring->RightObjectsCount == 58) return;
     IsEnabled = false;

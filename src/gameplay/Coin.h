@@ -9,6 +9,8 @@ public:
     int CoinAmount = 2;
 
     void OnTriggerEnter(Collider* other) override;
+    /// Only the runner itself, not its ring parts.
+    bool HearsTrigger(const Collider& other) const override;
 
 private:
     bool IsEnabled = true;

@@ -11,13 +11,15 @@
 
 REGISTER_COMPONENT(CoinRotator, Field("IsEnable", &CoinRotator::IsEnable));
 
+// The wide ring sweeps up the coins the runner itself misses.
+bool CoinRotator::HearsTrigger(const Collider& other) const {
+    const GameObject* object = other.gameObject();
+    return object->GetComponent<Circle>() || object->GetComponent<CharacterController>();
+}
+
 void CoinRotator::OnTriggerEnter(Collider* other) {
-    // The wide ring sweeps up the coins the runner itself misses.
-    GameObject* object = other->gameObject();
     GameManager* game = GameManager::Instance;
-    if (!IsEnable || !game ||
-        (!object->GetComponent<Circle>() && !object->GetComponent<CharacterController>()))
-        return;
+    if (!IsEnable || !game || !HearsTrigger(*other)) return;
     IsEnable = false;
     ++game->CollectedCoinCount;
     UIGamePlay::RefreshShown();

@@ -11,4 +11,6 @@ public:
     bool IsEnable = true;
 
     void OnTriggerEnter(Collider* other) override;
+    /// The runner and its ring parts.
+    bool HearsTrigger(const Collider& other) const override;
 };

@@ -9,6 +9,10 @@
 
 REGISTER_COMPONENT(ExitCollider);
 
+bool ExitCollider::HearsTrigger(const Collider& other) const {
+    return other.gameObject()->GetComponent<CircleManager>() != nullptr;
+}
+
 void ExitCollider::OnTriggerEnter(Collider* other) {
     CircleManager* ring = other->gameObject()->GetComponent<CircleManager>();
     if (!isEnable || !ring) return;

@@ -7,6 +7,8 @@
 class ExitCollider : public Component {
 public:
     void OnTriggerEnter(Collider* other) override;
+    /// The ring's own collider, on the object with the CircleManager.
+    bool HearsTrigger(const Collider& other) const override;
     /// The gate still works; it acts once per layout.
     bool isEnabled() const { return isEnable; }
 

@@ -13,10 +13,14 @@ void GroundController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+bool GroundController::HearsTrigger(const Collider& other) const {
+    return other.gameObject()->CompareTag("Ground");
+}
+
 void GroundController::OnTriggerStay(Collider* other) {
-    if (other->gameObject()->CompareTag("Ground")) isGrounded = true;
+    if (HearsTrigger(*other)) isGrounded = true;
 }
 
 void GroundController::OnTriggerExit(Collider* other) {
-    if (other->gameObject()->CompareTag("Ground")) isGrounded = false;
+    if (HearsTrigger(*other)) isGrounded = false;
 }

@@ -13,4 +13,6 @@ public:
     void OnDestroy() override;
     void OnTriggerStay(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
+    /// The "Ground" the ring rides on.
+    bool HearsTrigger(const Collider& other) const override;
 };

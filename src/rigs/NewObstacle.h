@@ -9,4 +9,6 @@ public:
     bool IsEnabled = true;
 
     void OnTriggerEnter(Collider* other) override;
+    /// Anything: every touch starts the rig's break lists afresh.
+    bool HearsTrigger(const Collider&) const override { return true; }
 };

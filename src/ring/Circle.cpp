@@ -11,10 +11,14 @@
 REGISTER_COMPONENT(Circle, Field("Index", &Circle::Index), Field("IsRight", &Circle::IsRight),
                    Field("IsBreak", &Circle::IsBreak));
 
+bool Circle::HearsTrigger(const Collider& other) const {
+    return other.gameObject()->CompareTag("XFactorCube");
+}
+
 void Circle::OnTriggerEnter(Collider* other) {
     GameObject* cube = other->gameObject();
     GameManager* game = GameManager::Instance;
-    if (!game || !cube->IsAlive() || !cube->CompareTag("XFactorCube")) return;
+    if (!game || !cube->IsAlive() || !HearsTrigger(*other)) return;
     // Each cube counts once.
     cube->tag = "Untagged";
     if (auto* reward = cube->GetComponent<RewardCollider>())

@@ -16,4 +16,6 @@ public:
     bool IsBreak = false;
 
     void OnTriggerEnter(Collider* other) override;
+    /// The reward cubes that have not counted yet.
+    bool HearsTrigger(const Collider& other) const override;
 };

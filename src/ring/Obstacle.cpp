@@ -73,6 +73,10 @@ void Obstacle::Swing(float dt) {
         spinner->transform()->Rotate(RotateWayPivotObject * (SelfSpeed * dt));
 }
 
+bool Obstacle::HearsTrigger(const Collider& other) const {
+    return other.gameObject()->GetComponent<Circle>() != nullptr;
+}
+
 void Obstacle::OnTriggerEnter(Collider* other) {
     Circle* part = other->gameObject()->GetComponent<Circle>();
     CircleManager* ring = CircleManager::Instance;

@@ -45,6 +45,8 @@ public:
 
     void Update() override;
     void OnTriggerEnter(Collider* other) override;
+    /// Ring parts.
+    bool HearsTrigger(const Collider& other) const override;
     /// One frame of the obstacle's movement.
     void SetObstacleMovement();
 

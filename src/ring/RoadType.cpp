@@ -37,6 +37,10 @@ void RoadType::OnTriggerStay(Collider* other) {
     Enter(other);
 }
 
+bool RoadType::HearsTrigger(const Collider& other) const {
+    return other.gameObject()->GetComponent<CircleManager>() != nullptr;
+}
+
 void RoadType::Enter(Collider* other) {
     CircleManager* ring = other->gameObject()->GetComponent<CircleManager>();
     if (!ring) return;
@@ -53,7 +57,7 @@ void RoadType::Enter(Collider* other) {
 }
 
 void RoadType::OnTriggerExit(Collider* other) {
-    if (!other->gameObject()->GetComponent<CircleManager>()) return;
+    if (!HearsTrigger(*other)) return;
     const GameManager* game = GameManager::Instance;
     if (game && game->IsGameOver) return;
     if (TrailController* trails = TrailController::Instance) {

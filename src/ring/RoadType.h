@@ -25,6 +25,8 @@ public:
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerStay(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
+    /// The ring's own collider, on the object with the CircleManager.
+    bool HearsTrigger(const Collider& other) const override;
 
     /// The road kind the flags give, 2..7, or 1 when no flag is set.
     int Kind() const;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/DataOrigin.h"
 #include "platform/core/Object.h"
@@ -52,6 +53,11 @@ public:
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnTriggerStay(Collider*) {}
     virtual void OnTriggerExit(Collider*) {}
+    /// Whether this component's trigger callbacks could act on a touch with `other`. The physics
+    /// only tests a trigger pair for overlap while a component on either side hears the other, so a
+    /// type that overrides the callbacks says here whom it listens to (SaysWhomItHears checks
+    /// it where components are made). By default nobody.
+    virtual bool HearsTrigger(const Collider& /*other*/) const { return false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// The object, or one of its ancestors, was moved under another parent.
@@ -74,3 +80,15 @@ private:
     int32_t registryIndex_ = -1;
     std::shared_ptr<const DataOrigin> origin_;
 };
+
+/// False for a component type that overrides a trigger callback but not HearsTrigger, whose
+/// callbacks would then never hear a touch that nothing else listens for.
+template <class T>
+constexpr bool SaysWhomItHears() {
+    using Callback = void (Component::*)(Collider*);
+    const bool listens = !std::is_same_v<decltype(&T::OnTriggerEnter), Callback> ||
+                         !std::is_same_v<decltype(&T::OnTriggerStay), Callback> ||
+                         !std::is_same_v<decltype(&T::OnTriggerExit), Callback>;
+    return !listens ||
+           !std::is_same_v<decltype(&T::HearsTrigger), bool (Component::*)(const Collider&) const>;
+}

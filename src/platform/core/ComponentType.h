@@ -14,7 +14,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-class Component;
+#include "platform/core/Component.h"
+
 class CloneMap;
 class FieldReader;
 
@@ -71,6 +72,7 @@ class ComponentRegistry {
 public:
     template <class T>
     static const ComponentType& Register(std::string name, std::vector<FieldInfo> fields) {
+        static_assert(SaysWhomItHears<T>(), "a component with trigger callbacks overrides HearsTrigger");
         return Add(ComponentType{std::move(name), std::type_index(typeid(T)),
                                  [] { return std::unique_ptr<Component>(new T()); }, std::move(fields)});
     }

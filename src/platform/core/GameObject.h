@@ -37,6 +37,7 @@ public:
     Component* AddComponent(std::unique_ptr<Component> component);
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        static_assert(SaysWhomItHears<T>(), "a component with trigger callbacks overrides HearsTrigger");
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
 

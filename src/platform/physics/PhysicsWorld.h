@@ -32,7 +32,9 @@
 //     so rotated shapes are tested exactly, not by their boxes) give every pair of
 //     colliders that really overlap with at least one trigger among them. A pair
 //     with a trigger is only asked whether it overlaps (TriggerOverlapAlgorithm),
-//     never for a full set of contact points, which only solids need. Pairs
+//     never for a full set of contact points, which only solids need, and only
+//     while a component on either side hears the other (Component::HearsTrigger)
+//     or the touch may wake a body: what nobody hears need not be reported. Pairs
 //     are compared with the previous step's: new pairs get OnTriggerEnter, kept
 //     pairs OnTriggerStay, lost pairs OnTriggerExit, in that order, each pair once
 //     per step. The calls go to the enabled components of both colliders' objects
@@ -97,6 +99,9 @@ public:
     /// Trigger pairs that overlapped after the last step.
     size_t triggerPairCount() const { return triggers_.pairCount(); }
 
+    /// The collider behind a Bullet object, or behind child `index` of a body's shape.
+    static Collider* ColliderOf(const btCollisionObject* object, int index);
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -124,8 +129,6 @@ private:
     void CollectTriggerPairs();
     /// Wakes resting bodies that a moving trigger or transform-following solid touches.
     void WakeBodiesTouchedByMovers();
-    /// The collider behind a Bullet object, or behind child `index` of a body's shape.
-    static Collider* ColliderOf(const btCollisionObject* object, int index);
 
     // Before the dispatcher, which asks it.
     SeparatingPairs separating_;

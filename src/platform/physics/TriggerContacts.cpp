@@ -49,12 +49,30 @@ void TriggerContacts::Deliver(const Event& event) {
     DeliverTo(event.kind, event.pair.b, event.pair.a);
 }
 
-void TriggerContacts::DeliverTo(Kind kind, Collider* self, Collider* other) {
-    GameObject* hearers[2] = {self->gameObject(), nullptr};
-    if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != hearers[0]) {
+std::array<GameObject*, 2> TriggerContacts::HearersOf(const Collider& collider) {
+    std::array<GameObject*, 2> hearers{collider.gameObject(), nullptr};
+    if (Rigidbody* body = collider.attachedRigidbody(); body && body->gameObject() != hearers[0]) {
         hearers[1] = body->gameObject();
     }
-    for (GameObject* object : hearers) {
+    return hearers;
+}
+
+bool TriggerContacts::Heard(const Collider& a, const Collider& b) {
+    return Hears(a, b) || Hears(b, a);
+}
+
+bool TriggerContacts::Hears(const Collider& self, const Collider& other) {
+    for (const GameObject* object : HearersOf(self)) {
+        if (!object) continue;
+        for (const auto& component : object->components()) {
+            if (component->IsAlive() && component->HearsTrigger(other)) return true;
+        }
+    }
+    return false;
+}
+
+void TriggerContacts::DeliverTo(Kind kind, Collider* self, Collider* other) {
+    for (GameObject* object : HearersOf(*self)) {
         if (!object) continue;
         // By index: a callback may add components to the object.
         for (size_t c = 0; c < object->components().size(); ++c) {

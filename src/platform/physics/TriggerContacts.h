@@ -4,11 +4,13 @@
 // them with the last step's, collects every enter, stay and exit first and only
 // then calls the components, so callbacks may destroy or deactivate colliders.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class Collider;
+class GameObject;
 
 class TriggerContacts {
 public:
@@ -21,6 +23,10 @@ public:
     void Forget(const Collider* collider);
     /// Pairs that overlapped in the last dispatched step.
     size_t pairCount() const { return previous_.size(); }
+
+    /// Whether a component that hears either collider's touches (enabled or not) hears the other:
+    /// a pair nothing hears need not be tested.
+    static bool Heard(const Collider& a, const Collider& b);
 
 private:
     enum class Kind { Enter, Stay, Exit };
@@ -41,6 +47,10 @@ private:
     };
 
     static void Deliver(const Event& event);
+    /// The objects whose components hear `collider`'s touches: its own and, when it sits below
+    /// its body's object, the body's (else null).
+    static std::array<GameObject*, 2> HearersOf(const Collider& collider);
+    static bool Hears(const Collider& self, const Collider& other);
     /// Calls `kind` on the enabled components that hear `self`, with `other`, while both
     /// colliders are alive and in the world.
     static void DeliverTo(Kind kind, Collider* self, Collider* other);

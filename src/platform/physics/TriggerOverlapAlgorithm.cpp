@@ -10,6 +10,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriggerContacts.h"
 
 namespace {
 
@@ -50,7 +52,10 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* f
     // Only this step's answer counts: nothing is kept from the last one.
     manifold_->clearManifold();
     result->setPersistentManifold(manifold_);
-    if (Siblings(first->getCollisionObject(), second->getCollisionObject())) return;
+    const btCollisionObject* objectA = first->getCollisionObject();
+    const btCollisionObject* objectB = second->getCollisionObject();
+    if (Siblings(objectA, objectB)) return;
+    if (!Heard(first, second) && !MayWake(objectA, objectB) && !MayWake(objectB, objectA)) return;
     const auto* shapeA = static_cast<const btConvexShape*>(first->getCollisionShape());
     const auto* shapeB = static_cast<const btConvexShape*>(second->getCollisionShape());
     const btScalar margins = shapeA->getMargin() + shapeB->getMargin();
@@ -72,6 +77,17 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* f
     // trigger has no use for.
     result->addContactPoint(btVector3(0.0f, 1.0f, 0.0f), second->getWorldTransform().getOrigin(),
                             -margins - SIMD_EPSILON);
+}
+
+bool TriggerOverlapAlgorithm::Heard(const btCollisionObjectWrapper* first,
+                                    const btCollisionObjectWrapper* second) {
+    const Collider* a = PhysicsWorld::ColliderOf(first->getCollisionObject(), first->m_index);
+    const Collider* b = PhysicsWorld::ColliderOf(second->getCollisionObject(), second->m_index);
+    return a && b && TriggerContacts::Heard(*a, *b);
+}
+
+bool TriggerOverlapAlgorithm::MayWake(const btCollisionObject* mover, const btCollisionObject* other) {
+    return mover->isStaticOrKinematicObject() && mover->isActive() && !other->isStaticOrKinematicObject();
 }
 
 bool TriggerOverlapAlgorithm::Siblings(const btCollisionObject* first, const btCollisionObject* second) {

@@ -6,10 +6,14 @@
 // The pair's manifold then holds one point while the shapes overlap and none otherwise,
 // and the trigger bookkeeping reads it like any other manifold.
 //
-// Two triggers that share a parent ride along together, like the parts of a ring, so a touch
-// between them tells nothing: such a pair is never tested (a ring's parts overlap their
-// neighbours by dozens, each a test of two full hulls every step). The pair and its empty
-// manifold stay, so the other pairs keep their order and the physics its results.
+// Two pairs are not tested at all, since no answer could change anything (a ring's parts each
+// overlap their neighbours, the runner, its car and sensor and the road under them, every one
+// a test of a full hull every step):
+//  - two triggers that share a parent, which ride along together like the parts of a ring;
+//  - a pair that no component on either side hears (TriggerContacts::Heard), unless the touch
+//    may be the one that wakes a resting body (see PhysicsWorld.h, step 5).
+// The pair and its empty manifold stay, so the other pairs keep their order and the physics
+// its results.
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <LinearMath/btVector3.h>
@@ -37,6 +41,11 @@ public:
 private:
     /// Whether both objects are triggers of their own under one parent.
     static bool Siblings(const btCollisionObject* first, const btCollisionObject* second);
+    /// Whether a component on either side hears the other.
+    static bool Heard(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second);
+    /// Whether one is an awake mover that could wake the other, a body, by touching it in this step
+    /// (the other may fall asleep by the step's end, so its sleep is not asked).
+    static bool MayWake(const btCollisionObject* mover, const btCollisionObject* other);
 
     btPersistentManifold* manifold_;
     bool ownsManifold_;

@@ -118,7 +118,9 @@ TEST_F(PhysicsColliders, WorldCreatedAfterTheCollidersTakesThemIn) {
     {
         PhysicsWorld shortLived;
         for (float x : {0.0f, 0.5f})
-            AddBox(Object("Trigger", {x, 0.0f, 0.0f}), Vec3::One, true);
+            AddBox(Object("Trigger", {x, 0.0f, 0.0f}), Vec3::One, true)
+                ->gameObject()
+                ->AddComponent<HearsEveryTouch>();
         shortLived.Step(Time::fixedDeltaTime);
         EXPECT_EQ(shortLived.triggerPairCount(), 1u);
     }

@@ -14,6 +14,12 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
+/// Hears every trigger touch of its object, so that the physics tests and counts its pairs.
+class HearsEveryTouch : public Component {
+public:
+    bool HearsTrigger(const Collider&) const override { return true; }
+};
+
 class PhysicsTestScene : public ::testing::Test {
 protected:
     PhysicsTestScene() {

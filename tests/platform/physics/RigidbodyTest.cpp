@@ -33,6 +33,9 @@ public:
     void OnTriggerEnter(Collider* other) override {
         if (other->gameObject()->CompareTag("XFactorCube")) ++cubesEntered;
     }
+    bool HearsTrigger(const Collider& other) const override {
+        return other.gameObject()->CompareTag("XFactorCube");
+    }
 };
 
 class PhysicsBodies : public PhysicsTestScene {

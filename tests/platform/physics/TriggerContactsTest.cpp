@@ -22,6 +22,7 @@ public:
     void OnTriggerEnter(Collider* other) override { Note("Enter", other); }
     void OnTriggerStay(Collider* other) override { Note("Stay", other); }
     void OnTriggerExit(Collider* other) override { Note("Exit", other); }
+    bool HearsTrigger(const Collider&) const override { return true; }
 
 private:
     void Note(const char* kind, Collider* other) {
@@ -40,6 +41,17 @@ public:
     void OnTriggerExit(Collider* other) override {
         if (other->gameObject()->CompareTag("Ground")) isGrounded = false;
     }
+    bool HearsTrigger(const Collider& other) const override {
+        return other.gameObject()->CompareTag("Ground");
+    }
+};
+
+/// Hears only objects tagged "Wanted", and notes what it is told.
+class PickyProbe : public TriggerProbe {
+public:
+    bool HearsTrigger(const Collider& other) const override {
+        return other.gameObject()->CompareTag("Wanted");
+    }
 };
 
 /// A pickup that removes itself when first touched.
@@ -50,6 +62,7 @@ public:
         ++pickups;
         Destroy(gameObject());
     }
+    bool HearsTrigger(const Collider&) const override { return true; }
 };
 
 Lines TakeLog() {
@@ -113,6 +126,34 @@ TEST_F(PhysicsTriggers, TriggersSharingAParentDoNotHearEachOtherButStillHearOthe
     std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard,
               (Lines{"Cousin Enter Left", "Cousin Enter Right", "Left Enter Cousin", "Right Enter Cousin"}));
+}
+
+TEST_F(PhysicsTriggers, APairIsReportedOnlyWhileOneSideHearsTheOther) {
+    GameObject* picky = Object("Picky", Vec3::Zero);
+    AddBox(picky, Vec3::One, true);
+    picky->AddComponent<PickyProbe>();
+    GameObject* visitor = Object("Visitor", {0.5f, 0.0f, 0.0f});
+    AddBox(visitor, Vec3::One, true);
+
+    const struct {
+        const char* tag;
+        Lines expected;
+        size_t pairs;
+    } steps[] = {
+        {"Untagged", {}, 0},
+        {"Wanted", {"Picky Enter Visitor"}, 1},
+        {"Wanted", {"Picky Stay Visitor"}, 1},
+        {"Untagged", {"Picky Exit Visitor"}, 0},
+        {"Untagged", {}, 0},
+    };
+    // It keeps moving, or the pair of two resting triggers would keep its last answer untested.
+    for (const auto& step : steps) {
+        visitor->tag = step.tag;
+        visitor->transform()->Translate({0.01f, 0.0f, 0.0f});
+        Step();
+        EXPECT_EQ(TakeLog(), step.expected) << step.tag;
+        EXPECT_EQ(world.triggerPairCount(), step.pairs) << step.tag;
+    }
 }
 
 /// The corners of a 6-degree slice of a ring 0.7 m deep, lying at the bottom of the ring, in
