@@ -56,6 +56,8 @@ void Upload(const Mesh& mesh, GpuMesh& gpu) {
         glEnableVertexAttribArray(VertexSlot::Model + column);
         glVertexAttribDivisor(VertexSlot::Model + column, 1);
     }
+    glEnableVertexAttribArray(VertexSlot::Instance);
+    glVertexAttribDivisor(VertexSlot::Instance, 1);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh.indices.size());
     gpu.version = mesh.version();

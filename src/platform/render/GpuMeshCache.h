@@ -1,7 +1,8 @@
 #pragma once
 // GPU copies of meshes: one vertex array object per mesh, made on first draw and remade when
-// the mesh changes (Mesh::version) or the GL context is replaced. The VAO's slots 4..7 take the
-// per-instance model matrix from whatever instance buffer the renderer points them at.
+// the mesh changes (Mesh::version) or the GL context is replaced. The VAO's slots 4..8 take the
+// per-instance model matrix and instance value from whatever instance buffer the renderer points
+// them at.
 
 #include <cstdint>
 #include <unordered_map>

@@ -71,7 +71,10 @@ const Material::Property* Material::FindProperty(int id) const {
 }
 
 Vector4 Material::GetVector(std::string_view property) const {
-    int id = Shader::PropertyToID(property);
+    return GetVector(Shader::PropertyToID(property));
+}
+
+Vector4 Material::GetVector(int id) const {
     if (const Property* p = FindProperty(id)) return p->value;
     if (const Vector4* global = Shader::GlobalVector(id)) return *global;
     return shader_ ? shader_->DefaultValue(id) : Vector4(0.0f);

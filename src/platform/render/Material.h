@@ -60,6 +60,7 @@ public:
     Color GetColor(std::string_view property) const { return GetVector(property); }
     float GetFloat(std::string_view property) const { return GetVector(property).x; }
     Vector4 GetVector(std::string_view property) const;
+    Vector4 GetVector(int propertyId) const;
     /// True when this material itself sets the property.
     bool HasProperty(std::string_view property) const;
 

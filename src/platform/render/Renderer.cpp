@@ -30,6 +30,25 @@
 
 namespace {
 
+/// What a mesh draw takes per instance: its place, and its material's value of the shader's
+/// instance property.
+struct Instance {
+    Matrix4 model;
+    Vector4 value;
+};
+
+/// The material's value of its shader's instance property (zero when the shader has none).
+Vector4 InstanceValue(const Material& material) {
+    const int property = material.shader()->instanceProperty();
+    return property < 0 ? Vector4(0.0f) : material.GetVector(property);
+}
+
+/// True when draws of the two materials can share one instanced call: they look alike but for the
+/// shader's instance property, which each instance carries.
+bool InstancesAlike(const Material& a, const Material& b) {
+    return &a == &b || a.LooksLike(b, a.shader()->instanceProperty());
+}
+
 struct MeshDraw {
     const Material* material;
     Shader* shader;
@@ -72,7 +91,7 @@ struct FrameState {
     std::vector<MergedDraw> merged;
     std::vector<MeshDraw> transparentMeshes;
     std::vector<TransparentDraw> transparent;
-    std::vector<Matrix4> instances;
+    std::vector<Instance> instances;
     StreamGeometry stream;
     std::vector<uint32_t> orderedIndices;
 
@@ -239,10 +258,13 @@ bool UseMaterial(FrameState& f, const Material& material, bool forceCullOff = fa
 }
 
 void PointInstancesAt(size_t firstInstance) {
+    const size_t first = firstInstance * sizeof(Instance);
     for (GLuint column = 0; column < 4; ++column)
         glVertexAttribPointer(
-            VertexSlot::Model + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-            reinterpret_cast<void*>(firstInstance * sizeof(Matrix4) + column * sizeof(Vector4)));
+            VertexSlot::Model + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            reinterpret_cast<void*>(first + offsetof(Instance, model) + column * sizeof(Vector4)));
+    glVertexAttribPointer(VertexSlot::Instance, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(first + offsetof(Instance, value)));
 }
 
 void DrawSky(FrameState& f) {
@@ -281,13 +303,14 @@ void CollectMeshes(FrameState& f, Scene& scene, const Frustum& frustum, const Ve
         const GpuMesh* gpu = f.meshes.Get(*mesh);
         if (!gpu) continue;
         ++f.visible;
-        MeshDraw draw{material,
-                      material->shader(),
-                      gpu,
-                      mesh,
-                      &model,
-                      glm::dot(centre - eye, forward),
-                      material->transparent() ? 0 : material->LookHash()};
+        MeshDraw draw{
+            material,
+            material->shader(),
+            gpu,
+            mesh,
+            &model,
+            glm::dot(centre - eye, forward),
+            material->transparent() ? 0 : material->LookHash(material->shader()->instanceProperty())};
         (material->transparent() ? f.transparentMeshes : f.opaque).push_back(draw);
     }
 }
@@ -311,8 +334,7 @@ bool ColoursByVertex(const Shader& shader) {
 size_t OpaqueRun(const std::vector<MeshDraw>& draws, size_t first) {
     size_t end = first + 1;
     while (end < draws.size() && draws[end].mesh == draws[first].mesh &&
-           (draws[end].material == draws[first].material ||
-            draws[end].material->LooksLike(*draws[first].material)))
+           InstancesAlike(*draws[end].material, *draws[first].material))
         ++end;
     return end - first;
 }
@@ -340,8 +362,9 @@ void MergeSmallRuns(FrameState& f) {
     for (size_t i = 0, run = 1; i < f.opaque.size(); i += run) {
         run = OpaqueRun(f.opaque, i);
         const MeshDraw& head = f.opaque[i];
+        // Placed on the CPU, a vertex has no instance to carry the instance property.
         const bool small = head.material->renderQueue == Material::OpaqueQueue &&
-                           ColoursByVertex(*head.shader) &&
+                           ColoursByVertex(*head.shader) && head.shader->instanceProperty() < 0 &&
                            run * head.source->positions.size() <= MergedRunVertices;
         for (size_t k = i; k < i + run; ++k) {
             if (small)
@@ -378,7 +401,7 @@ void BuildOpaqueBatches(FrameState& f) {
     });
     MergeSmallRuns(f);
     for (const MeshDraw& draw : f.opaque)
-        f.instances.push_back(*draw.model);
+        f.instances.push_back({*draw.model, InstanceValue(*draw.material)});
 }
 
 void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View& view) {
@@ -412,7 +435,7 @@ void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View&
     for (TransparentDraw& draw : f.transparent) {
         if (draw.mesh) {
             draw.instance = static_cast<int>(f.instances.size());
-            f.instances.push_back(*draw.model);
+            f.instances.push_back({*draw.model, InstanceValue(*draw.material)});
             continue;
         }
         const auto first = f.stream.indices.begin() + draw.firstIndex;
@@ -424,20 +447,24 @@ void CollectTransparent(FrameState& f, Scene& scene, const StreamRenderer::View&
     f.stream.indices.resize(mergedIndices + f.orderedIndices.size());
 }
 
-/// How many draws from `first` on are one call: mesh draws of one mesh, or streamed draws (whose
-/// indices follow one another), with alike materials.
+/// How many draws from `first` on are one call: mesh draws of one mesh (their materials alike but
+/// for the instance property), or streamed draws (whose indices follow one another) with alike
+/// materials.
 size_t TransparentRun(const std::vector<TransparentDraw>& draws, size_t first) {
     const TransparentDraw& head = draws[first];
     size_t end = first + 1;
-    while (end < draws.size() && draws[end].mesh == head.mesh &&
-           (draws[end].material == head.material || draws[end].material->LooksLike(*head.material)))
+    auto alike = [&head](const Material& m) {
+        return head.mesh ? InstancesAlike(m, *head.material)
+                         : &m == head.material || m.LooksLike(*head.material);
+    };
+    while (end < draws.size() && draws[end].mesh == head.mesh && alike(*draws[end].material))
         ++end;
     return end - first;
 }
 
 void UploadFrameBuffers(FrameState& f) {
     glBindBuffer(GL_ARRAY_BUFFER, f.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(Matrix4)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(Instance)),
                  f.instances.empty() ? nullptr : f.instances.data(), GL_STREAM_DRAW);
     if (f.stream.indices.empty()) return;
     glBindVertexArray(f.streamVao);
@@ -454,6 +481,12 @@ void UseIdentityModel() {
     const Vector4 identity[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     for (GLuint column = 0; column < 4; ++column)
         glVertexAttrib4fv(VertexSlot::Model + column, &identity[column][0]);
+}
+
+/// A streamed draw's material gives its instance property as a constant attribute.
+void UseInstanceValueOf(const Material& material) {
+    const Vector4 value = InstanceValue(material);
+    glVertexAttrib4fv(VertexSlot::Instance, &value[0]);
 }
 
 void DrawMerged(FrameState& f) {
@@ -511,6 +544,7 @@ void DrawTransparent(FrameState& f) {
                                     static_cast<GLsizei>(run));
             f.triangles += static_cast<long long>(draw.mesh->indexCount / 3) * static_cast<long long>(run);
         } else {
+            UseInstanceValueOf(*draw.material);
             int indexCount = 0;
             for (size_t k = i; k < i + run; ++k)
                 indexCount += f.transparent[k].indexCount;

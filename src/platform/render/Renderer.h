@@ -3,9 +3,10 @@
 //  1. the sky (RenderSettings::skybox) or a clear to the camera's background colour
 //  2. opaque mesh renderers, culled against the view, sorted by queue, shader, material and
 //     mesh, and drawn instanced: one draw call per (material, mesh) run, materials that look
-//     alike (renderers' own copies given the same colours) counting as one
-//  3. transparent mesh renderers, particles, trails and 3D text, back to front; neighbours in that
-//     order with one mesh and alike materials in one instanced draw
+//     alike (renderers' own copies given the same colours) counting as one; a value the shader
+//     reads per instance (the dissolve's object position) may differ within a run
+//  3. transparent mesh renderers, particles, trails and 3D text, by queue and back to front within
+//     one; neighbours in that order with one mesh and alike materials in one instanced draw
 // When RenderSettings/QualitySettings ask for a resolution other than the screen's, the scene is
 // drawn into an offscreen framebuffer and scaled onto the screen; otherwise straight to it.
 //

@@ -135,7 +135,10 @@ std::vector<std::string_view> Shader::Names() {
 }
 
 Shader::Shader(const ShaderSource& source, int sortOrder)
-    : source_(source), name_(source.name), sortOrder_(sortOrder) {
+    : source_(source),
+      name_(source.name),
+      sortOrder_(sortOrder),
+      instanceProperty_(source.instanceProperty.empty() ? -1 : PropertyToID(source.instanceProperty)) {
     for (const auto& [property, value] : source.defaults)
         defaults_.emplace_back(PropertyToID(property), value);
 }

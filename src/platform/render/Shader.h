@@ -48,6 +48,8 @@ public:
     };
     /// The active uniforms of the compiled program (valid after a successful Use()).
     const std::vector<Uniform>& uniforms() const { return uniforms_; }
+    /// The property read per instance (ShaderSource::instanceProperty), -1 for none.
+    int instanceProperty() const { return instanceProperty_; }
     /// A stable number for sorting draws by program.
     int sortOrder() const { return sortOrder_; }
 
@@ -58,6 +60,7 @@ private:
     const ShaderSource& source_;
     std::string name_;
     int sortOrder_;
+    int instanceProperty_;
     unsigned int program_ = 0;
     unsigned int generation_ = 0;
     bool failed_ = false;

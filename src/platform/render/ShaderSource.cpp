@@ -13,11 +13,13 @@ layout(location = 4) in vec4 a_Model0;
 layout(location = 5) in vec4 a_Model1;
 layout(location = 6) in vec4 a_Model2;
 layout(location = 7) in vec4 a_Model3;
+layout(location = 8) in vec4 a_Instance;
 uniform mat4 _ViewProj;
 out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_Uv;
 out vec4 v_Color;
+flat out vec4 v_Instance;
 void main() {
     mat4 model = mat4(a_Model0, a_Model1, a_Model2, a_Model3);
     vec4 world = model * vec4(a_Position, 1.0);
@@ -28,6 +30,7 @@ void main() {
     v_WorldPos = world.xyz;
     v_Uv = a_Uv;
     v_Color = a_Color;
+    v_Instance = a_Instance;
     gl_Position = _ViewProj * world;
 }
 )";
@@ -101,7 +104,7 @@ void main() {
 constexpr std::string_view DissolveFragment = R"(
 uniform vec4 _Color;
 uniform float _DissolveCutoff;
-uniform vec4 _Dissolve_ObjectWorldPos;
+flat in vec4 v_Instance;  // _Dissolve_ObjectWorldPos, per instance
 uniform vec4 _EdgeColor;
 uniform float _EdgeWidth;
 uniform float _NoiseScale;
@@ -124,7 +127,7 @@ float ValueNoise(vec3 x) {
 
 void main() {
     // Noise fixed to the object (not the world), so the pattern rides along as it moves.
-    vec3 p = (v_WorldPos - _Dissolve_ObjectWorldPos.xyz) * _NoiseScale;
+    vec3 p = (v_WorldPos - v_Instance.xyz) * _NoiseScale;
     float noise = 0.65 * ValueNoise(p) + 0.35 * ValueNoise(p * 2.7 + 11.0);
     if (noise < _DissolveCutoff) discard;
     vec4 albedo = _Color * v_Color;
@@ -233,7 +236,8 @@ const std::vector<ShaderSource>& ShaderSource::All() {
                                          {"_EdgeWidth", Vector4(0.06f)},
                                          {"_NoiseScale", Vector4(2.5f)}});
         all.push_back({"Dissolve", std::string(MeshVertex),
-                       Join({FragmentPrelude, LightingChunk, DissolveFragment}), dissolve});
+                       Join({FragmentPrelude, LightingChunk, DissolveFragment}), dissolve,
+                       "_Dissolve_ObjectWorldPos"});
         all.push_back({"Unlit",
                        std::string(MeshVertex),
                        Join({FragmentPrelude, UnlitFragment}),

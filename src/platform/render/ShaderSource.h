@@ -13,6 +13,9 @@ struct ShaderSource {
     std::string vertex;
     std::string fragment;
     std::vector<std::pair<std::string_view, Vector4>> defaults;
+    /// A vector property the program reads per instance (VertexSlot::Instance, `v_Instance` in the
+    /// fragment shader) rather than as a uniform, so that draws differing only in it batch; or none.
+    std::string_view instanceProperty = {};
 
     /// Every built-in shader.
     static const std::vector<ShaderSource>& All();
@@ -26,4 +29,6 @@ inline constexpr unsigned int Uv = 2;
 inline constexpr unsigned int Color = 3;
 /// Four columns of the per-instance model matrix: slots 4..7.
 inline constexpr unsigned int Model = 4;
+/// The per-instance value of the shader's instance property.
+inline constexpr unsigned int Instance = 8;
 }  // namespace VertexSlot

@@ -292,3 +292,41 @@ TEST_F(RenderTest, TransparentDrawsGoBackToFront) {
     EXPECT_GT(centre.r, 150) << "the near red pane is on top";
     EXPECT_LT(centre.b, 80);
 }
+
+TEST_F(RenderTest, DissolvePartsApartOnlyInObjectPositionDrawAsOneEachWithItsOwnPattern) {
+    Scene scene;
+    scene.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    const Vector3 places[] = {{-2.4f, 2.0f, 12.0f}, {2.4f, 2.0f, 12.0f}};
+    std::vector<MeshRenderer*> parts;
+    for (const Vector3& place : places) {
+        MeshRenderer* r = AddRenderer(scene, "Part", "RingArc:inner=2.5,outer=3.1,depth=0.6,degrees=100",
+                                      "Dissolve", place);
+        r->material()->SetFloat("_DissolveCutoff", 0.5f);
+        r->material()->SetVector("_Dissolve_ObjectWorldPos", Vector4(place, 0.0f));
+        parts.push_back(r);
+    }
+    auto draw = [&scene] {
+        Renderer::Render(scene);
+        return Frame();
+    };
+    draw();  // the first frame compiles the shader
+    const Frame both = draw();
+    EXPECT_EQ(Renderer::drawCalls(), 1) << "one instanced call (no sky set)";
+    auto differing = [](const Frame& a, const Frame& b, int fromX, int toX) {
+        int n = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (Distance(a.At(x, y), b.At(x, y)) > 30) ++n;
+        return n;
+    };
+    parts[1]->SetEnabled(false);
+    const Frame left = draw();
+    parts[1]->SetEnabled(true);
+    parts[0]->SetEnabled(false);
+    const Frame right = draw();
+    EXPECT_EQ(differing(both, left, 0, Width / 2), 0) << "the left part as drawn alone";
+    EXPECT_EQ(differing(both, right, Width / 2, Width), 0) << "the right part as drawn alone";
+    parts[1]->material()->SetVector("_Dissolve_ObjectWorldPos",
+                                    Vector4(places[1] + Vector3(0.4f, 0.3f, 0.0f), 0.0f));
+    EXPECT_GT(differing(right, draw(), Width / 2, Width), 100) << "the pattern follows the object position";
+}
