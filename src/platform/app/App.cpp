@@ -123,6 +123,8 @@ struct RunningGame {
     FrameTimer timer;
     /// The UI of the frame being drawn, and whether the last frame's covered the whole screen.
     UIBatch ui;
+    /// Whether the frame being run is drawn (MainLoop leaves out pictures nobody would see).
+    bool drawThisFrame = true;
     bool coveredBefore = false;
     bool screenshotTaken = false;
     int exitCode = 0;
@@ -247,7 +249,9 @@ int App::Run(int argc, const char* const* argv) {
     loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
     loop.routeInput = [] { UIEventSystem::Route(); };
     if (drawing) {
-        loop.render = [&scene, &ui = game->ui, &coveredBefore = game->coveredBefore] {
+        loop.render = [&scene, &ui = game->ui, &coveredBefore = game->coveredBefore,
+                       &drawThisFrame = game->drawThisFrame] {
+            if (!drawThisFrame) return;
             // The UI is collected first. The first frame of a cover over the whole screen (the loading
             // overlay as the game starts) leaves out the 3D scene beneath it and shows soonest; the
             // frames behind the cover after it draw the scene, which compiles its programs and uploads
@@ -296,7 +300,7 @@ int App::Run(int argc, const char* const* argv) {
     game->timer = FrameTimer();
     game->screenshotTaken = o.screenshot.empty();
     // One frame of the game; false once the run is over.
-    auto frame = [game, drawing, offscreen, replaying, processStart]() {
+    auto frame = [game, drawing, offscreen, replaying, processStart](bool draw) {
         const AppOptions& o = options();
         Host& host = game->host;
         Scene& scene = *game->scene;
@@ -310,6 +314,7 @@ int App::Run(int argc, const char* const* argv) {
         if (game->recorder.IsOpen())
             game->recorder.Frame(dt, {Screen::width, Screen::height},
                                  EngineContext::Part<InputState>().queued);
+        game->drawThisFrame = draw;
         game->loop->Frame(dt);
         if (sequencesAsked) {
             sequencesAsked = 0;
@@ -336,7 +341,7 @@ int App::Run(int argc, const char* const* argv) {
                 return false;
             }
         }
-        if (drawing) host.Present();
+        if (drawing && draw) host.Present();
         if (Time::frameCount == 1) {
             spdlog::debug("first frame presented {:.0f} ms after start",
                           std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
@@ -364,6 +369,8 @@ int App::Run(int argc, const char* const* argv) {
         if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
         PrefsStore::FlushNow();
     };
-    MainLoop::Run(frame, finish);
+    // A fixed frame time runs the frames as fast as they go, except where a screenshot is asked
+    // for: it may be due on any frame, so every frame is drawn.
+    MainLoop::Run(frame, finish, o.fixedDt.has_value() && o.screenshot.empty());
     return game->exitCode;
 }

@@ -9,8 +9,12 @@ class MainLoop {
 public:
     /// Calls `frame` until it returns false, then `finish` once. Natively this returns after `finish`;
     /// in a browser it returns to the browser at once and the caller's stack is gone: what the frames
-    /// use must live on the heap.
-    static void Run(std::function<bool()> frame, std::function<void()> finish);
+    /// use must live on the heap. `frame(draw)` draws its picture only when `draw` is true.
+    /// `unpaced` frames keep a time of their own (a fixed frame time) and run as fast as they can:
+    /// natively one after another, all drawn; in a browser as many as fit in a share of a display
+    /// frame run before each animation frame, and only the last of them is drawn, since only its
+    /// picture is ever shown.
+    static void Run(std::function<bool(bool draw)> frame, std::function<void()> finish, bool unpaced);
     /// True where the platform spaces the frames itself (the browser's animation frames), so the
     /// game must not sleep to keep its frame rate.
     static bool PacedByPlatform();
