@@ -42,3 +42,11 @@ add_test(NAME BrowserPlaysTheGame
          COMMAND ${RINGROLL_NODE} ${CMAKE_SOURCE_DIR}/web/test/browser.test.mjs ${CMAKE_BINARY_DIR}
                  ${RINGROLL_NATIVE_BUILD}/ringroll)
 set_tests_properties(BrowserPlaysTheGame PROPERTIES LABELS web TIMEOUT 900)
+
+# Most of a file's compile time is spent in the standard library's and the libraries' headers: each
+# module parses them once.
+foreach(module ${RINGROLL_MODULES})
+    target_precompile_headers(${module} PRIVATE <algorithm> <filesystem> <functional> <map> <memory>
+                              <optional> <string> <string_view> <unordered_map> <vector>
+                              <glm/glm.hpp> <nlohmann/json.hpp> <spdlog/spdlog.h>)
+endforeach()

@@ -2,7 +2,8 @@
 # Checks the formatting, then builds and runs the whole test suite twice: optimised
 # (relwithtests), so faults that only optimisation shows are seen, and under ASan + UBSan
 # (asan, a debug build; there the every-level plays are left out, the optimised run has them).
-# Warnings are errors in both.
+# Warnings are errors in both. Last the browser build (from the relwithtests build's resources) is
+# played in headless Chromium (the web label).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -18,3 +19,6 @@ for preset in relwithtests asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+echo "== web"
+"$root/scripts/web/build.sh"
+ctest --preset web

@@ -12,7 +12,7 @@ fail() {
 }
 "$root/scripts/setup.sh" || fail "the Debian packages are missing (scripts/setup.sh says which)"
 "$root/scripts/web/setup.sh"
-export NODE_PATH=/usr/share/nodejs
+export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 native=build/relwithtests
 if [ ! -f "$native/build.ninja" ]; then
     cmake --preset relwithtests >/dev/null || fail "configuring the native build failed"

@@ -19,6 +19,10 @@ command -v emcmake >/dev/null || fail "emscripten is not installed (scripts/setu
 command -v dpkg-source >/dev/null || fail "dpkg-source is missing (package dpkg-dev)"
 # Debian's emscripten runs its JavaScript tools under the machine's node, which must find Debian's acorn.
 export NODE_PATH=/usr/share/nodejs
+# and its Python tools under the first python3 on PATH; Debian's own starts at once, where a version
+# manager's shim (pyenv's) costs a third of a second a call, and a configure step calls emcc hundreds
+# of times.
+export EMSDK_PYTHON=/usr/bin/python3
 
 # apt-get source needs a deb-src line for the same archive the binaries come from.
 add_source_entry() {
@@ -65,9 +69,13 @@ build_library() {
     [ -n "$src" ] || fail "no CMakeLists.txt in the source of $package"
     echo "ringroll web: building $package for the web"
     rm -rf "$out"
+    # The configure checks' test projects are told the compiler's versions, which emscripten's
+    # toolchain file would otherwise ask emcc for twice in each of them.
     emcmake cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$cache/prefix" -DCMAKE_PREFIX_PATH="$cache/prefix" \
-        -DCMAKE_FIND_ROOT_PATH="$cache/prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$log" 2>&1 ||
+        -DCMAKE_FIND_ROOT_PATH="$cache/prefix" -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_TRY_COMPILE_PLATFORM_VARIABLES="CMAKE_C_COMPILER_VERSION;CMAKE_CXX_COMPILER_VERSION;EMSCRIPTEN_VERSION" \
+        "$@" >"$log" 2>&1 ||
         fail "configuring $package failed; see $log"
     if [ -n "${targets:-}" ]; then
         # shellcheck disable=SC2086
@@ -85,30 +93,59 @@ build_library() {
 }
 
 mkdir -p "$cache/src" "$cache/build" "$cache/prefix"
+packages=(libsdl2 libsdl2-mixer libogg libvorbis fmtlib spdlog bullet)
+# The sources first, one after another (apt may have to add the deb-src entry once).
+for package in "${packages[@]}"; do
+    fetch_source "$package"
+done
+
 # No threads on the page: SDL's audio is fed from the browser's audio callback. Only what the game
 # uses: no 2D renderer, USB devices, sensors or extra drivers (joysticks stay: haptics need them).
-build_library libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
-    -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DISKAUDIO=OFF \
-    -DSDL_OFFSCREEN=OFF
-build_library libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=STB \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
-    -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$cache/prefix/lib/cmake/SDL2"
+# Its few hundred configure checks compile without linking (each link runs emscripten's JavaScript
+# back end); they find the same configuration, but for iconv, which only a link shows missing.
+build_sdl() {
+    build_library libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
+        -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DISKAUDIO=OFF \
+        -DSDL_OFFSCREEN=OFF -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY -DHAVE_LIBICONV=0
+    build_library libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=STB \
+        -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
+        -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$cache/prefix/lib/cmake/SDL2"
+}
 # The game reads the music's length with vorbisfile.
 # Its configure step measures types by running programs, which this emscripten's output cannot do
 # under node 20 (it fetches the .wasm as a URL): the sizes are wasm32's.
-sizes=()
-for type in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 INT:4 LONG:4 LONG_LONG:8; do
-    sizes+=("-DHAVE_${type%%:*}_SIZE=TRUE" "-D${type%%:*}_SIZE=${type##*:}")
-done
-build_library libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${sizes[@]}"
-build_library libvorbis -DOgg_DIR="$cache/prefix/lib/cmake/Ogg" -DBUILD_TESTING=OFF
+build_vorbis() {
+    local sizes=() type
+    for type in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 INT:4 LONG:4 LONG_LONG:8; do
+        sizes+=("-DHAVE_${type%%:*}_SIZE=TRUE" "-D${type%%:*}_SIZE=${type##*:}")
+    done
+    build_library libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${sizes[@]}"
+    build_library libvorbis -DOgg_DIR="$cache/prefix/lib/cmake/Ogg" -DBUILD_TESTING=OFF
+}
 # Logging compiled once instead of in every file of the game, as the native build links it too.
-build_library fmtlib -DFMT_DOC=OFF -DFMT_TEST=OFF -DFMT_INSTALL=ON
-build_library spdlog -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF \
-    -DSPDLOG_BUILD_BENCH=OFF -DSPDLOG_INSTALL=ON -Dfmt_DIR="$cache/prefix/lib/cmake/fmt"
-targets="BulletDynamics BulletCollision LinearMath" build_library bullet -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF \
-    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
-    -DBUILD_CLSOCKET=OFF -DUSE_DOUBLE_PRECISION=OFF -DINSTALL_LIBS=ON
+build_logging() {
+    build_library fmtlib -DFMT_DOC=OFF -DFMT_TEST=OFF -DFMT_INSTALL=ON
+    build_library spdlog -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF \
+        -DSPDLOG_BUILD_BENCH=OFF -DSPDLOG_INSTALL=ON -Dfmt_DIR="$cache/prefix/lib/cmake/fmt"
+}
+build_bullet() {
+    targets="BulletDynamics BulletCollision LinearMath" build_library bullet -DBUILD_BULLET3=OFF \
+        -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
+        -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+        -DUSE_DOUBLE_PRECISION=OFF -DINSTALL_LIBS=ON
+}
+# The four groups need nothing of each other and build side by side: SDL's configure step, most of
+# the time, runs its checks one at a time.
+pids=()
+for group in build_sdl build_vorbis build_logging build_bullet; do
+    "$group" &
+    pids+=("$!")
+done
+failed=0
+for pid in "${pids[@]}"; do
+    wait "$pid" || failed=1
+done
+[ "$failed" -eq 0 ] || fail "a library did not build (the line above says which)"
 
 # Emscripten's libc++ 13 has no <coroutine>; libc++ 14's header works with its three-way compare of
 # the two addresses written out, since libc++ 13 has no std::compare_three_way.
