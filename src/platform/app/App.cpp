@@ -190,10 +190,8 @@ int App::Run(int argc, const char* const* argv) {
         }
     }
     PrefsStore::Open(o.prefsDir);
-    // Text is laid out from the first frame, drawn or not: the atlas bakes while the rest starts,
-    // and so do the icons the screens and the HUD show.
+    // Text is laid out from the first frame, drawn or not: the atlas bakes while the rest starts.
     Font::PreloadDefault();
-    Sprite::PaintIconsAhead();
 
     Host& host = game->host;
     const bool drawing = !o.noRender;
@@ -345,6 +343,9 @@ int App::Run(int argc, const char* const* argv) {
         if (Time::frameCount == 1) {
             spdlog::debug("first frame presented {:.0f} ms after start",
                           std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+            // The icons the screens and the HUD show are painted behind the loading overlay, which
+            // shows none: painting them during the start only took cores from it.
+            Sprite::PaintIconsAhead();
         }
         if (last) return false;
         // A headless replay runs as fast as it can, as a run with --fixed-dt does; a browser paces
