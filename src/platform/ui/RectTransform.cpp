@@ -45,20 +45,23 @@ Rect RectTransform::Layout(const Rect& parentRect) const {
     return Rect::FromMinSize(-pivot * size, size);
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const Rect parentRect = ParentRectOf(*gameObject());
+Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
     const Vector2 anchorMinPoint = parentRect.min + parentRect.size() * anchorMin;
     const Vector2 anchorMaxPoint = parentRect.min + parentRect.size() * anchorMax;
     return anchorMinPoint + (anchorMaxPoint - anchorMinPoint) * pivot;
 }
 
 Rect RectTransform::RectOf(const GameObject& object) {
+    return RectWithin(object, ParentRectOf(object));
+}
+
+Rect RectTransform::RectWithin(const GameObject& object, const Rect& parentRect) {
     if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
         const Vector2 size = canvas->size();
         return Rect::FromMinSize(-0.5f * size, size);
     }
-    if (const auto* rt = object.GetComponent<RectTransform>()) return rt->Layout(ParentRectOf(object));
-    return ParentRectOf(object).Translated(-Vector2(object.transform()->localPosition()));
+    if (const auto* rt = object.GetComponent<RectTransform>()) return rt->Layout(parentRect);
+    return parentRect.Translated(-Vector2(object.transform()->localPosition()));
 }
 
 void RectTransform::WorldCornersOf(const GameObject& object, Vector3 corners[4]) {
@@ -106,11 +109,15 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::Sync() {
+    SyncWithin(ParentRectOf(*gameObject()));
+}
+
+void RectTransform::SyncWithin(const Rect& parentRect) {
     // A root canvas places itself over the screen.
     if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) return;
     Transform* t = transform();
     const Vector3 local = t->localPosition();
-    const Vector2 reference = AnchorReference();
+    const Vector2 reference = AnchorReference(parentRect);
     const bool movedDirectly = !std::isnan(written_.x) && Vector2(local) != written_;
     if (movedDirectly) anchoredPosition = Vector2(local) - reference;
     const Vector2 target = reference + anchoredPosition;

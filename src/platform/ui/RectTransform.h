@@ -48,10 +48,15 @@ public:
     void SetAnchors(Vector2 min, Vector2 max);
     /// Writes the pivot's place into the Transform (reading back a direct move first).
     void Sync();
+    /// The same when the parent's rect is known: a layout pass from the canvas down hands each
+    /// child the rect its parent has, instead of each one working its way back up to the canvas.
+    void SyncWithin(const Rect& parentRect);
 
     /// The rect of any object under a canvas in its own units: a RectTransform's layout, a root
     /// canvas's screen-filling rect, or for a plain object its parent's rect seen from it.
     static Rect RectOf(const GameObject& object);
+    /// RectOf when the parent's rect is known.
+    static Rect RectWithin(const GameObject& object, const Rect& parentRect);
     static Rect ScreenRectOf(const GameObject& object);
     static void WorldCornersOf(const GameObject& object, Vector3 corners[4]);
     /// True when the screen point falls inside the object's (possibly rotated) rect.
@@ -61,7 +66,7 @@ private:
     friend struct RectTransformFields;
 
     /// Where anchoredPosition is measured from, in the parent's units relative to its pivot.
-    Vector2 AnchorReference() const;
+    Vector2 AnchorReference(const Rect& parentRect) const;
     Rect Layout(const Rect& parentRect) const;
 
     /// The local position this component last wrote; NaN until the first sync.

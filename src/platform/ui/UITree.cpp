@@ -48,6 +48,16 @@ void WalkObject(GameObject& object, const UIWalkState& parentState,
         WalkObject(*children[i]->gameObject(), state, visit);
 }
 
+/// Lays out the object in its parent's rect, then its active children in its own, parents first.
+void SyncBelow(GameObject& object, const Rect& parentRect) {
+    if (!object.IsAlive() || !object.activeInHierarchy()) return;
+    if (auto* rt = object.GetComponent<RectTransform>()) rt->SyncWithin(parentRect);
+    const Rect rect = RectTransform::RectWithin(object, parentRect);
+    const std::vector<Transform*>& children = object.transform()->children();
+    for (size_t i = 0; i < children.size(); ++i)
+        SyncBelow(*children[i]->gameObject(), rect);
+}
+
 }  // namespace
 
 void UITree::CanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
@@ -69,8 +79,7 @@ void UITree::SyncLayout(const Scene& scene) {
     CanvasesInDrawOrder(scene, canvases);
     for (Canvas* canvas : canvases) {
         canvas->SyncRootTransform();
-        Walk(*canvas, [](GameObject& object, const UIWalkState&) {
-            if (auto* rt = object.GetComponent<RectTransform>()) rt->Sync();
-        });
+        // A root canvas's rect is the screen's, whatever is above it.
+        SyncBelow(*canvas->gameObject(), Rect{});
     }
 }
