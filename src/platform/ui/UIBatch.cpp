@@ -12,15 +12,14 @@ void UIQuad::Place(const Matrix4& toScreen, const Rect& quadRect, Vector2 shapeC
 }
 
 void UIBatch::Add(const UIQuad& q) {
-    const bool textured = q.texture != 0;
-    if (draws_.empty() || (textured && draws_.back().texture != 0 && draws_.back().texture != q.texture)) {
-        draws_.push_back({q.texture, quadCount(), 0});
-    }
+    const bool glyph = q.primitive == UIPrimitive::Glyph;
+    auto slot = [glyph](Draw& draw) -> unsigned int& { return glyph ? draw.glyphTexture : draw.texture; };
+    if (draws_.empty() || (q.texture != 0 && slot(draws_.back()) != 0 && slot(draws_.back()) != q.texture))
+        draws_.push_back({0, 0, quadCount(), 0});
     Draw& draw = draws_.back();
-    if (textured) draw.texture = q.texture;
+    if (q.texture != 0) slot(draw) = q.texture;
     ++draw.quadCount;
 
-    const bool glyph = q.primitive == UIPrimitive::Glyph;
     const Vector4 shape(q.halfSize, q.cornerRadius, q.thickness);
     const Vector4 style(static_cast<float>(q.primitive), static_cast<float>(q.fillMethod), q.fillAmount,
                         q.fillClockwise ? 1.0f : 0.0f);

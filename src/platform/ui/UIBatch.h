@@ -1,8 +1,9 @@
 #pragma once
 // The UI's vertex stream for one frame: graphics add quads in screen pixels with the
 // parameters the UI shader needs to draw them (a vector shape evaluated as a signed
-// distance, a sprite, or a text glyph or its outline), and consecutive quads that
-// sample the same texture share one draw. Shapes sample nothing, so they join any draw.
+// distance, a sprite, or a text glyph or its outline), and consecutive quads share one draw
+// while they sample the same textures. A draw binds a sprite texture and a glyph texture side by
+// side, so text joins the draw of the sprites around it; shapes sample nothing and join any draw.
 
 #include <cstddef>
 #include <vector>
@@ -66,7 +67,8 @@ struct UIVertex {
 class UIBatch {
 public:
     struct Draw {
-        unsigned int texture = 0;
+        unsigned int texture = 0;       // the sprites'; 0 when the draw has none
+        unsigned int glyphTexture = 0;  // the glyphs'; 0 when the draw has none
         size_t firstQuad = 0;
         size_t quadCount = 0;
     };

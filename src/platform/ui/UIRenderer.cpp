@@ -58,7 +58,8 @@ in vec4 v_shape;
 in vec4 v_style;
 in vec4 v_extra;
 in vec4 v_extra2;
-uniform sampler2D u_texture;
+uniform sampler2D u_texture;  // sprites
+uniform sampler2D u_glyphs;
 out vec4 fragColor;
 
 const float TAU = 6.2831853;
@@ -112,7 +113,7 @@ float FillMask(vec2 p) {
 // one-pixel anti-aliased edge. Outside the glyph's cell is far outside, so neighbours never show.
 float GlyphCoverage(vec2 uv, float edge) {
     vec4 cell = v_extra;
-    float d = texture(u_texture, uv).r;
+    float d = texture(u_glyphs, uv).r;
     if (uv.x < cell.x || uv.y < cell.y || uv.x > cell.z || uv.y > cell.w) d = 0.0;
     return clamp(0.5 + (d - edge) / max(fwidth(d), 1e-4), 0.0, 1.0);
 }
@@ -146,6 +147,7 @@ struct GpuState {
     GLuint program = 0;
     GLint screenUniform = -1;
     GLint textureUniform = -1;
+    GLint glyphsUniform = -1;
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
@@ -192,6 +194,7 @@ bool BuildProgram() {
     }
     gpu.screenUniform = glGetUniformLocation(gpu.program, "u_screen");
     gpu.textureUniform = glGetUniformLocation(gpu.program, "u_texture");
+    gpu.glyphsUniform = glGetUniformLocation(gpu.program, "u_glyphs");
     return true;
 }
 
@@ -279,6 +282,9 @@ public:
         glUseProgram(static_cast<GLuint>(program_));
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     SavedState(const SavedState&) = delete;
@@ -313,7 +319,7 @@ void Submit(const UIBatch& batch) {
     glUseProgram(gpu.program);
     glUniform2f(gpu.screenUniform, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
     glUniform1i(gpu.textureUniform, 0);
-    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(gpu.glyphsUniform, 1);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     const auto& vertices = batch.vertices();
@@ -322,6 +328,9 @@ void Submit(const UIBatch& batch) {
     EnsureIndices(batch.quadCount());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     for (const UIBatch::Draw& draw : batch.draws()) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, draw.glyphTexture ? draw.glyphTexture : gpu.whiteTexture);
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, draw.texture ? draw.texture : gpu.whiteTexture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(draw.firstQuad * 6 * sizeof(GLuint)));

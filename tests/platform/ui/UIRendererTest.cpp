@@ -56,33 +56,39 @@ TEST_F(UIDrawOrder, GroupAlphaAndButtonStatesTintTheWholeSubtree) {
     EXPECT_EQ(QuadColors(scene).size(), 1u) << "an invisible image adds nothing";
 }
 
-TEST(UIBatch, ShapesJoinAnyDrawAndEachTextureChangeStartsANewOne) {
+TEST(UIBatch, ShapesJoinAnyDrawGlyphsJoinAnySpritesAndEachTextureChangeStartsANewOne) {
+    using Textures = std::pair<unsigned int, unsigned int>;  // sprite, glyph; 0 for none
     struct Case {
-        std::vector<unsigned int> textures;  // per quad; 0 is a shape
-        std::vector<unsigned int> draws;     // texture bound per draw
+        std::vector<Textures> quads;  // a shape samples neither
+        std::vector<Textures> draws;  // textures bound per draw
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0}},
-        {{0, 7, 0, 7}, {7}},
-        {{7, 0, 8, 8, 0}, {7, 8}},
-        {{7, 8, 7}, {7, 8, 7}},
+        {{{0, 0}, {0, 0}, {0, 0}}, {{0, 0}}},
+        {{{0, 0}, {7, 0}, {0, 0}, {7, 0}}, {{7, 0}}},
+        {{{7, 0}, {0, 0}, {8, 0}, {8, 0}, {0, 0}}, {{7, 0}, {8, 0}}},
+        {{{7, 0}, {8, 0}, {7, 0}}, {{7, 0}, {8, 0}, {7, 0}}},
+        {{{7, 0}, {0, 5}, {7, 0}, {0, 5}}, {{7, 5}}},
+        {{{0, 5}, {7, 0}, {0, 6}, {8, 0}}, {{7, 5}, {8, 6}}},
     };
     for (const Case& c : cases) {
         UIBatch batch;
-        for (unsigned int texture : c.textures) {
+        for (const auto& [sprite, glyph] : c.quads) {
             UIQuad quad;
-            quad.texture = texture;
+            quad.primitive = glyph    ? UIPrimitive::Glyph
+                             : sprite ? UIPrimitive::Sprite
+                                      : UIPrimitive::Rectangle;
+            quad.texture = glyph ? glyph : sprite;
             batch.Add(quad);
         }
-        std::vector<unsigned int> draws;
+        std::vector<Textures> draws;
         size_t quads = 0;
         for (const UIBatch::Draw& d : batch.draws()) {
-            draws.push_back(d.texture);
+            draws.emplace_back(d.texture, d.glyphTexture);
             EXPECT_EQ(d.firstQuad, quads);
             quads += d.quadCount;
         }
         EXPECT_EQ(draws, c.draws);
-        EXPECT_EQ(quads, c.textures.size());
+        EXPECT_EQ(quads, c.quads.size());
     }
 }
 
