@@ -170,7 +170,8 @@ const std::map<std::string_view, HeaderReader>& HeaderReaders() {
              ReplayStartFile file;
              file.name = w.size() == 3 ? std::string(w[1]) : "";
              const std::array<std::string, 2>& names = StartFileNames();
-             if (std::ranges::find(names, file.name) == names.end())
+             // std::find: the browser build's libc++ has no std::ranges::find.
+             if (std::find(names.begin(), names.end(), file.name) == names.end())
                  return "expected file " + names[0] + " or " + names[1];
              for (const ReplayStartFile& kept : h.files) {
                  if (kept.name == file.name) return "a second file " + file.name;
