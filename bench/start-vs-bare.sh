@@ -9,7 +9,8 @@
 #  - start to first presented frame, each program's and the game's as a ratio to the bare one's;
 #  - peak memory (max RSS) of each start, and the game's above the bare context's;
 #  - peak memory of the game over a whole level played and drawn (the autopilot on the busiest
-#    level, its finish and the level-complete screen), above the bare context's.
+#    level, its finish and the level-complete screen, on the same data folder as the starts, whose
+#    first start stored the linked GL programs), above the bare context's.
 #
 # Usage: bench/start-vs-bare.sh [RUNS] [LEVEL]   (defaults: 10 starts each, level 30)
 set -euo pipefail
@@ -72,7 +73,7 @@ echo "  bare context $((bare_kb / 1024)) MB, game $((game_kb / 1024)) MB: $(((ga
 
 # A level played and drawn holds every mesh, material, screen and text the run has shown.
 /usr/bin/time -f %M -o "$work/rss" "$game" --headless --autoplay --level "$level" --seed 1 --fixed-dt 0.0166667 \
-    --prefs-dir "$work/played" >"$work/played.out" 2>/dev/null
+    --prefs-dir "$work/prefs" >"$work/played.out" 2>/dev/null
 played_kb=$(cat "$work/rss")
 echo "peak memory over level $level played and drawn ($(grep -o "^level $level: [a-z]*" "$work/played.out" || echo "no result")):"
 echo "  game $((played_kb / 1024)) MB: $(((played_kb - bare_kb) / 1024)) MB above the bare context (goal <= 40 MB)"

@@ -34,6 +34,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Font.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/replay/SessionPlayer.h"
 #include "platform/replay/SessionRecorder.h"
@@ -190,6 +191,8 @@ int App::Run(int argc, const char* const* argv) {
         }
     }
     PrefsStore::Open(o.prefsDir);
+    // The linked GL programs are kept beside the player's data, so that later starts compile none.
+    if (PrefsStore::SavesToDir()) ProgramCache::SetDirectory(PrefsStore::Instance().Dir() / "programs");
     // Text is laid out from the first frame, drawn or not: the atlas bakes while the rest starts.
     Font::PreloadDefault();
 

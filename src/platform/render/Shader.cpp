@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/render/GlContext.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/ShaderSource.h"
 
 namespace {
@@ -34,24 +35,6 @@ Properties& Props() {
 std::vector<std::unique_ptr<Shader>>& Shaders() {
     static std::vector<std::unique_ptr<Shader>> shaders;
     return shaders;
-}
-
-GLuint CompileStage(GLenum stage, const std::string& source, const std::string& shaderName) {
-    GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        spdlog::error("shader {}: {} stage does not compile: {}", shaderName,
-                      stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
 }
 
 std::optional<Shader::UniformKind> KindOf(GLenum type) {
@@ -166,26 +149,10 @@ bool Shader::Use() {
 }
 
 bool Shader::Compile() {
-    GLuint vertex = CompileStage(GL_VERTEX_SHADER, source_.vertex, name_);
-    GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, source_.fragment, name_);
-    if (!vertex || !fragment) {
-        if (vertex) glDeleteShader(vertex);
-        if (fragment) glDeleteShader(fragment);
-        return false;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        spdlog::error("shader {}: does not link: {}", name_, log);
-        glDeleteProgram(program);
+    std::string error;
+    const GLuint program = ProgramCache::Link(source_.vertex, source_.fragment, error);
+    if (!program) {
+        spdlog::error("shader {}: {}", name_, error);
         return false;
     }
 

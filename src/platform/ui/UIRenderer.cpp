@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIBatch.h"
@@ -158,38 +159,11 @@ struct GpuState {
 
 GpuState gpu;
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        spdlog::error("UI shader does not compile: {}", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 bool BuildProgram() {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
-    if (!vs || !fs) return false;
-    gpu.program = glCreateProgram();
-    glAttachShader(gpu.program, vs);
-    glAttachShader(gpu.program, fs);
-    glLinkProgram(gpu.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(gpu.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(gpu.program, sizeof log, nullptr, log);
-        spdlog::error("UI shader does not link: {}", log);
+    std::string error;
+    gpu.program = ProgramCache::Link(VertexSource, FragmentSource, error);
+    if (!gpu.program) {
+        spdlog::error("UI shader: {}", error);
         return false;
     }
     gpu.screenUniform = glGetUniformLocation(gpu.program, "u_screen");
