@@ -356,16 +356,25 @@ void AppendPlaced(StreamGeometry& out, const Mesh& mesh, const Matrix4& model, c
         out.indices.push_back(base + index);
 }
 
+/// True when the run's draws all give the shader's instance property one value: placed on the CPU,
+/// a vertex has no instance to carry it, so a run that differs in it stays instanced.
+bool OneInstanceValue(const std::vector<MeshDraw>& draws, size_t first, size_t run) {
+    if (draws[first].shader->instanceProperty() < 0) return true;
+    const Vector4 value = InstanceValue(*draws[first].material);
+    return std::all_of(draws.begin() + static_cast<std::ptrdiff_t>(first),
+                       draws.begin() + static_cast<std::ptrdiff_t>(first + run),
+                       [&value](const MeshDraw& d) { return InstanceValue(*d.material) == value; });
+}
+
 /// Moves the opaque draws of small runs into one streamed draw per look apart from colour.
 void MergeSmallRuns(FrameState& f) {
     size_t kept = 0;
     for (size_t i = 0, run = 1; i < f.opaque.size(); i += run) {
         run = OpaqueRun(f.opaque, i);
         const MeshDraw& head = f.opaque[i];
-        // Placed on the CPU, a vertex has no instance to carry the instance property.
-        const bool small = head.material->renderQueue == Material::OpaqueQueue &&
-                           ColoursByVertex(*head.shader) && head.shader->instanceProperty() < 0 &&
-                           run * head.source->positions.size() <= MergedRunVertices;
+        const bool small =
+            head.material->renderQueue == Material::OpaqueQueue && ColoursByVertex(*head.shader) &&
+            run * head.source->positions.size() <= MergedRunVertices && OneInstanceValue(f.opaque, i, run);
         for (size_t k = i; k < i + run; ++k) {
             if (small)
                 f.merging.push_back(f.opaque[k]);
@@ -494,6 +503,7 @@ void DrawMerged(FrameState& f) {
     glBindVertexArray(f.streamVao);
     for (const MergedDraw& draw : f.merged) {
         if (!UseMaterial(f, *draw.material)) continue;
+        UseInstanceValueOf(*draw.material);  // one value for the whole draw: they look alike but for colour
         for (const Shader::Uniform& u : f.shader->uniforms())  // the colours are in the vertices
             if (u.property == ColorId()) glUniform4f(u.location, 1.0f, 1.0f, 1.0f, 1.0f);
         f.material = nullptr;
