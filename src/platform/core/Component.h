@@ -81,6 +81,22 @@ private:
     std::shared_ptr<const DataOrigin> origin_;
 };
 
+/// The per-frame callbacks a component type overrides, so that the scene calls only those.
+enum FrameCallbacks : uint8_t {
+    FixedUpdateCallback = 1,
+    UpdateCallback = 2,
+    LateUpdateCallback = 4,
+    AllFrameCallbacks = FixedUpdateCallback | UpdateCallback | LateUpdateCallback,
+};
+
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+    using Callback = void (Component::*)();
+    return (std::is_same_v<decltype(&T::FixedUpdate), Callback> ? 0 : FixedUpdateCallback) |
+           (std::is_same_v<decltype(&T::Update), Callback> ? 0 : UpdateCallback) |
+           (std::is_same_v<decltype(&T::LateUpdate), Callback> ? 0 : LateUpdateCallback);
+}
+
 /// False for a component type that overrides a trigger callback but not HearsTrigger, whose
 /// callbacks would then never hear a touch that nothing else listens for.
 template <class T>

@@ -58,6 +58,8 @@ struct ComponentType {
     std::type_index type;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    /// The frame callbacks the type overrides (FrameCallbacks).
+    uint8_t frameCallbacks = AllFrameCallbacks;
 
     /// The designer field called `fieldName` (operations are not fields), or null.
     const FieldInfo* FindField(std::string_view fieldName) const;
@@ -74,7 +76,8 @@ public:
     static const ComponentType& Register(std::string name, std::vector<FieldInfo> fields) {
         static_assert(SaysWhomItHears<T>(), "a component with trigger callbacks overrides HearsTrigger");
         return Add(ComponentType{std::move(name), std::type_index(typeid(T)),
-                                 [] { return std::unique_ptr<Component>(new T()); }, std::move(fields)});
+                                 [] { return std::unique_ptr<Component>(new T()); }, std::move(fields),
+                                 FrameCallbacksOf<T>()});
     }
     static const ComponentType* Find(std::string_view name);
     static const ComponentType* Find(std::type_index type);

@@ -172,9 +172,21 @@ void Scene::QueueStart(Component* c) {
 void Scene::Register(Component* c) {
     c->registryIndex_ = static_cast<int32_t>(components_.size());
     components_.push_back(c);
-    for (TypeIndex& index : typeIndexes_) {
+    ForEachIndex([c](TypeIndex& index) {
         if (index.matches && index.matches(c)) index.slots.push_back(c->registryIndex_);
-    }
+    });
+}
+
+template <class F>
+void Scene::ForEachIndex(F&& f) {
+    for (TypeIndex& index : typeIndexes_)
+        f(index);
+    for (TypeIndex* index : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+        f(*index);
+}
+
+uint8_t Scene::CallbacksOf(const Component* c) {
+    return c->type() ? c->type()->frameCallbacks : static_cast<uint8_t>(AllFrameCallbacks);
 }
 
 void Scene::BuildTypeIndex(TypeIndex& index, bool (*matches)(const Component*)) const {
@@ -198,31 +210,26 @@ void Scene::RunPendingStarts() {
     }
 }
 
-void Scene::FixedUpdateAll() {
-    const size_t count = components_.size();
+void Scene::CallEach(const TypeIndex& index, void (Component::*callback)()) {
+    // By index, and only those there at the start: a component registered meanwhile has not started.
+    const size_t count = index.slots.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = components_[index.slots[i]];
         if (c && c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_)
-            c->FixedUpdate();
+            (c->*callback)();
     }
+}
+
+void Scene::FixedUpdateAll() {
+    CallEach(fixedUpdaters_, &Component::FixedUpdate);
 }
 
 void Scene::UpdateAll() {
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_)
-            c->Update();
-    }
+    CallEach(updaters_, &Component::Update);
 }
 
 void Scene::LateUpdateAll() {
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_)
-            c->LateUpdate();
-    }
+    CallEach(lateUpdaters_, &Component::LateUpdate);
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -326,11 +333,11 @@ void Scene::CompactRegistry() {
     for (Component* c : components_) {
         if (c) c->registryIndex_ = next++;
     }
-    for (TypeIndex& index : typeIndexes_) {
+    ForEachIndex([this](TypeIndex& index) {
         std::erase_if(index.slots, [this](int32_t slot) { return !components_[slot]; });
         for (int32_t& slot : index.slots)
             slot = components_[slot]->registryIndex_;
-    }
+    });
     std::erase(components_, nullptr);
     freedSlots_ = 0;
 }

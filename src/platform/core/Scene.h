@@ -106,6 +106,14 @@ private:
     template <class T>
     const std::vector<int32_t>& SlotsOf() const;
     void BuildTypeIndex(TypeIndex& index, bool (*matches)(const Component*)) const;
+    /// Calls `f` with every kept list of slots: the types looked up and the frame callbacks.
+    template <class F>
+    void ForEachIndex(F&& f);
+    /// The frame callbacks `c`'s type overrides; every one for a type that is not registered.
+    static uint8_t CallbacksOf(const Component* c);
+    /// Calls `callback` on the started, enabled, active components of `index`, in registry order,
+    /// leaving out those registered meanwhile.
+    void CallEach(const TypeIndex& index, void (Component::*callback)());
     /// A number of its own for each type that is looked up, the index into typeIndexes_.
     template <class T>
     static size_t TypeSlot();
@@ -118,6 +126,13 @@ private:
     std::vector<Component*> components_;
     size_t freedSlots_ = 0;
     mutable std::vector<TypeIndex> typeIndexes_;
+    // The components whose type overrides each frame callback: most override none, and the frame
+    // loop need not visit them thrice a frame.
+    TypeIndex fixedUpdaters_{[](const Component* c) { return (CallbacksOf(c) & FixedUpdateCallback) != 0; },
+                             {}};
+    TypeIndex updaters_{[](const Component* c) { return (CallbacksOf(c) & UpdateCallback) != 0; }, {}};
+    TypeIndex lateUpdaters_{[](const Component* c) { return (CallbacksOf(c) & LateUpdateCallback) != 0; },
+                            {}};
     static inline std::atomic<size_t> typeSlots_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     template <class T>

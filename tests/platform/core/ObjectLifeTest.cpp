@@ -320,6 +320,18 @@ TEST_F(ObjectLife, TypeLookupsFollowComponentsMadeAndFreedAcrossARegistryCompact
     EXPECT_EQ(scene.FindObjectOfType<LifeProbe>(), probes.front());
     EXPECT_EQ(scene.FindObjectsOfType<Hook>(), hooks);  // first looked up after the compaction
     EXPECT_EQ(scene.FindObjectsOfType<Component>().size(), probes.size() + hooks.size());
+
+    // The frame calls go to the same components, in the same order.
+    TakeLog();
+    loop.Frame(0.01f);
+    Lines updated;
+    for (const std::string& line : TakeLog()) {
+        if (line.ends_with(".Update")) updated.push_back(line);
+    }
+    Lines expected;
+    for (const LifeProbe* probe : probes)
+        expected.push_back(probe->label + ".Update");
+    EXPECT_EQ(updated, expected);
 }
 
 }  // namespace
