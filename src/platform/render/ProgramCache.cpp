@@ -19,6 +19,13 @@ std::filesystem::path& Directory() {
     return dir;
 }
 
+bool Linked(GLuint program) {
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok == GL_TRUE;
+}
+
+#ifndef __EMSCRIPTEN__
 /// Written first in every file, so that a file of something else is never handed to the driver.
 constexpr std::string_view Magic = "ringroll program 1\n";
 
@@ -49,22 +56,11 @@ std::filesystem::path FileFor(const std::string& vertex, const std::string& frag
 }
 
 bool BinariesSupported() {
-#ifdef __EMSCRIPTEN__
-    return false;
-#else
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     return formats > 0;
-#endif
 }
 
-bool Linked(GLuint program) {
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    return ok == GL_TRUE;
-}
-
-#ifndef __EMSCRIPTEN__
 /// The program from its stored binary, or 0 when there is none the driver takes.
 GLuint FromBinary(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -162,15 +158,14 @@ void ProgramCache::SetDirectory(const std::filesystem::path& dir) {
 }
 
 unsigned int ProgramCache::Link(const std::string& vertex, const std::string& fragment, std::string& error) {
-    const bool cached = !Directory().empty() && BinariesSupported();
-    if (!cached) return FromSource(vertex, fragment, false, error);
 #ifndef __EMSCRIPTEN__
-    const std::filesystem::path file = FileFor(vertex, fragment);
-    if (const GLuint program = FromBinary(file)) return program;
-    const GLuint program = FromSource(vertex, fragment, true, error);
-    if (program) StoreBinary(program, file);
-    return program;
-#else
-    return 0;
+    if (!Directory().empty() && BinariesSupported()) {
+        const std::filesystem::path file = FileFor(vertex, fragment);
+        if (const GLuint program = FromBinary(file)) return program;
+        const GLuint program = FromSource(vertex, fragment, true, error);
+        if (program) StoreBinary(program, file);
+        return program;
+    }
 #endif
+    return FromSource(vertex, fragment, false, error);
 }
