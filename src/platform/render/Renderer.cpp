@@ -362,8 +362,9 @@ bool OneInstanceValue(const std::vector<MeshDraw>& draws, size_t first, size_t r
     if (draws[first].shader->instanceProperty() < 0) return true;
     const Vector4 value = InstanceValue(*draws[first].material);
     return std::all_of(draws.begin() + static_cast<std::ptrdiff_t>(first),
-                       draws.begin() + static_cast<std::ptrdiff_t>(first + run),
-                       [&value](const MeshDraw& d) { return InstanceValue(*d.material) == value; });
+                       draws.begin() + static_cast<std::ptrdiff_t>(first + run), [&](const MeshDraw& d) {
+                           return d.material == draws[first].material || InstanceValue(*d.material) == value;
+                       });
 }
 
 /// Moves the opaque draws of small runs into one streamed draw per look apart from colour.

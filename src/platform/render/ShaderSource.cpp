@@ -3,8 +3,10 @@
 namespace {
 
 // Meshes, particles, trails and text share one vertex layout; static meshes get their model
-// matrix per instance, streamed geometry gets the identity as a constant attribute.
-constexpr std::string_view MeshVertex = R"(#version 300 es
+// matrix per instance, streamed geometry gets the identity as a constant attribute. A shader with
+// an instance property defines INSTANCE_VALUE to pass it on; the others leave the slot unread, so
+// the software renderer does not fetch it for every vertex.
+constexpr std::string_view MeshVertexBody = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
@@ -13,13 +15,15 @@ layout(location = 4) in vec4 a_Model0;
 layout(location = 5) in vec4 a_Model1;
 layout(location = 6) in vec4 a_Model2;
 layout(location = 7) in vec4 a_Model3;
+#ifdef INSTANCE_VALUE
 layout(location = 8) in vec4 a_Instance;
+flat out vec4 v_Instance;
+#endif
 uniform mat4 _ViewProj;
 out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_Uv;
 out vec4 v_Color;
-flat out vec4 v_Instance;
 void main() {
     mat4 model = mat4(a_Model0, a_Model1, a_Model2, a_Model3);
     vec4 world = model * vec4(a_Position, 1.0);
@@ -30,7 +34,9 @@ void main() {
     v_WorldPos = world.xyz;
     v_Uv = a_Uv;
     v_Color = a_Color;
+#ifdef INSTANCE_VALUE
     v_Instance = a_Instance;
+#endif
     gl_Position = _ViewProj * world;
 }
 )";
@@ -226,28 +232,30 @@ const Vector4 White{1.0f, 1.0f, 1.0f, 1.0f};
 const std::vector<ShaderSource>& ShaderSource::All() {
     static const std::vector<ShaderSource> sources = [] {
         std::vector<ShaderSource> all;
+        const std::string meshVertex = Join({"#version 300 es", MeshVertexBody});
+        const std::string meshVertexWithInstanceValue =
+            Join({"#version 300 es\n#define INSTANCE_VALUE", MeshVertexBody});
         const std::vector<std::pair<std::string_view, Vector4>> lit = {
             {"_Color", White}, {"_Wrap", Vector4(0.6f)}, {"_Rim", Vector4(0.18f)}, {"_Fog", Vector4(1.0f)}};
-        all.push_back(
-            {"Lit", std::string(MeshVertex), Join({FragmentPrelude, LightingChunk, LitFragment}), lit});
+        all.push_back({"Lit", meshVertex, Join({FragmentPrelude, LightingChunk, LitFragment}), lit});
         auto dissolve = lit;
         dissolve.insert(dissolve.end(), {{"_DissolveCutoff", Vector4(0.0f)},
                                          {"_EdgeColor", Vector4(1.0f, 0.75f, 0.35f, 1.0f)},
                                          {"_EdgeWidth", Vector4(0.06f)},
                                          {"_NoiseScale", Vector4(2.5f)}});
-        all.push_back({"Dissolve", std::string(MeshVertex),
+        all.push_back({"Dissolve", meshVertexWithInstanceValue,
                        Join({FragmentPrelude, LightingChunk, DissolveFragment}), dissolve,
                        "_Dissolve_ObjectWorldPos"});
         all.push_back({"Unlit",
-                       std::string(MeshVertex),
+                       meshVertex,
                        Join({FragmentPrelude, UnlitFragment}),
                        {{"_Color", White}, {"_Fog", Vector4(1.0f)}}});
         all.push_back({"Particle",
-                       std::string(MeshVertex),
+                       meshVertex,
                        Join({FragmentPrelude, ParticleFragment}),
                        {{"_Color", White}, {"_Softness", Vector4(0.6f)}, {"_Fog", Vector4(1.0f)}}});
         all.push_back({"Text",
-                       std::string(MeshVertex),
+                       meshVertex,
                        Join({FragmentPrelude, TextFragment}),
                        {{"_Color", White}, {"_Fog", Vector4(1.0f)}}});
         all.push_back({"Sky",
