@@ -1,5 +1,8 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
@@ -21,6 +24,12 @@ REGISTER_COMPONENT(
 namespace {
 
 constexpr float Gravity = 9.81f;
+
+/// Numbers the particle systems of a scene in the order they start, so that each draws its own
+/// sequence and a run draws the same particles every time it is played.
+struct ParticleSeeds : SceneSystem {
+    uint32_t started = 0;
+};
 
 Material& DefaultParticleMaterial() {
     static Material material = Material::Transparent("Particle", "Particle (built-in)");
@@ -44,7 +53,8 @@ int ParticleSystem::particleLimit() const {
 }
 
 void ParticleSystem::Start() {
-    random_ ^= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 4);
+    const uint32_t order = ++gameObject()->scene()->System<ParticleSeeds>().started;
+    random_ ^= order * 0x85EBCA6Bu;  // an odd multiplier spreads neighbouring numbers apart
     if (random_ == 0) random_ = 1;
     started_ = true;
     if (playOnAwake && !playing_) Play();

@@ -26,6 +26,9 @@ bool Linked(GLuint program) {
 }
 
 #ifndef __EMSCRIPTEN__
+/// Larger than any program the game links (the biggest is tens of kilobytes).
+constexpr std::uintmax_t kMaxBinaryBytes = 16u << 20;
+
 /// Written first in every file, so that a file of something else is never handed to the driver.
 constexpr std::string_view Magic = "ringroll program 1\n";
 
@@ -63,6 +66,12 @@ bool BinariesSupported() {
 
 /// The program from its stored binary, or 0 when there is none the driver takes.
 GLuint FromBinary(const std::filesystem::path& file) {
+    // Only a plain file of a program's size is read: a pipe or a device put in its place would
+    // hold the start forever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return 0;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxBinaryBytes) return 0;
     std::ifstream in(file, std::ios::binary);
     if (!in) return 0;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

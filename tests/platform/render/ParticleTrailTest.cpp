@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "platform/app/FrameLoop.h"
@@ -135,4 +136,27 @@ TEST_F(Effects, TrailDropsPointsByDistanceAndForgetsOldOnes) {
     EXPECT_EQ(trail->pointCount(), 1);
     trail->Clear();
     EXPECT_EQ(trail->pointCount(), 0);
+}
+
+TEST_F(Effects, EachSceneDrawsTheSameParticlesInTheOrderItsSystemsStart) {
+    // The velocities of each system's first burst, in a fresh scene of two systems.
+    const auto bursts = [] {
+        Scene scene;
+        std::vector<std::vector<Vector3>> out;
+        for (int i = 0; i < 2; ++i) {
+            auto* p = scene.CreateGameObject("Sparks")->AddComponent<ParticleSystem>();
+            p->playOnAwake = false;
+            p->shape = ParticleShape::Sphere;
+            p->startSpeed = {1.0f, 3.0f};
+            p->Start();
+            p->Emit(4);
+            out.emplace_back();
+            for (const auto& particle : p->particles())
+                out.back().push_back(particle.velocity);
+        }
+        return out;
+    };
+    const auto first = bursts();
+    EXPECT_EQ(bursts(), first) << "a scene played again draws the same particles";
+    EXPECT_NE(first[0], first[1]) << "each system draws a sequence of its own";
 }

@@ -2,6 +2,7 @@
 // refuses is compiled again and replaced, never handed back as a broken program.
 
 #include <GLES3/gl3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -86,7 +87,14 @@ TEST_F(ProgramCacheTest, ALaterLinkLoadsTheStoredBinaryAndARefusedOneIsCompiledA
     const GLuint rebuilt = ProgramCache::Link(Vertex, Fragment, error);
     ExpectUsable(rebuilt);
     EXPECT_EQ(Contents(file).size(), stored.size());
-    for (const GLuint program : {first, again, rebuilt})
+
+    // A pipe in its place is never opened (that would wait for a writer forever): compiled again.
+    std::filesystem::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    const GLuint besidePipe = ProgramCache::Link(Vertex, Fragment, error);
+    ExpectUsable(besidePipe);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "the binary stored over the pipe";
+    for (const GLuint program : {first, again, rebuilt, besidePipe})
         glDeleteProgram(program);
 }
 
