@@ -34,14 +34,36 @@ REGISTER_COMPONENT(LevelController, Field("LevelFolder", &LevelController::Level
 void LevelController::Awake() {
     Instance = this;
     if (SkyboxMaterial) RenderSettings::skybox = SkyboxMaterial;
-    if (!LevelFolder.empty()) {
-        std::vector<std::string> errors;
-        levelDatas = LevelLoader::LoadAll(LevelFolder, DesignedLevels, errors);
-        for (std::string& error : errors)
-            DesignerCheck::Fail(std::move(error));
-    }
-    CheckDesignerData();
     CheckLevel();
+    if (!LevelFolder.empty()) ReadFirstLevel();
+    CheckDesignerData();
+}
+
+void LevelController::ReadFirstLevel() {
+    // A level beyond the designed ones draws its layout among them all.
+    if (CurrentLevelIndex > DesignedLevels) {
+        ReadAllLevels();
+        return;
+    }
+    // The level the player is on is read now; the others are read and checked once the first frame
+    // has shown, and a fault among them still refuses the start.
+    std::vector<std::string> errors;
+    levelDatas.assign(DesignedLevels, {});
+    if (auto record = LevelLoader::LoadOne(LevelFolder, CurrentLevelIndex, errors))
+        levelDatas[CurrentLevelIndex - 1] = std::move(*record);
+    for (std::string& error : errors)
+        DesignerCheck::Fail(std::move(error));
+    DesignerCheck::AfterFirstFrame([] {
+        if (Instance && !Instance->allLevelsRead_) Instance->ReadAllLevels();
+    });
+}
+
+void LevelController::ReadAllLevels() {
+    std::vector<std::string> errors;
+    levelDatas = LevelLoader::LoadAll(LevelFolder, DesignedLevels, errors);
+    allLevelsRead_ = true;
+    for (std::string& error : errors)
+        DesignerCheck::Fail(std::move(error));
 }
 
 void LevelController::OnDestroy() {
@@ -113,6 +135,10 @@ void LevelController::GenerateLevel() {
             Destroy(child->gameObject());
     }
     const int index = ChooseLevelRecord();
+    const bool recorded =
+        index >= 0 && index < static_cast<int>(levelDatas.size()) && levelDatas[index].LevelPrefab;
+    // A level played before the first frame's checks ran (a scene driven without the app) reads them.
+    if (!recorded && !LevelFolder.empty() && !allLevelsRead_) ReadAllLevels();
     if (index >= 0 && index < static_cast<int>(levelDatas.size()) && levelDatas[index].LevelPrefab) {
         GameObject* layout = Instantiate(*levelDatas[index].LevelPrefab, LevelParent);
         layout->transform()->SetPosition(levelDatas[index].LevelStartPoint);

@@ -1,7 +1,7 @@
 #pragma once
 // The player's level number and the layout of the current level: reads and checks
-// every designed level at creation, builds the layout of the current one, draws one
-// by chance beyond them, and colours the sky and the scenery once per scene.
+// every designed level as the game starts (the current one before the first frame), builds the layout of the
+// current one, draws one by chance beyond them, and colours the sky and the scenery once per scene.
 
 #include <string>
 #include <vector>
@@ -46,7 +46,8 @@ public:
     /// Layouts of levels 5, 10, ... 30, drawn for special levels beyond them.
     static constexpr int SpecialIndexes[6] = {4, 9, 14, 19, 24, 29};
 
-    /// The level list, read from the level files when the controller is created (see LevelLoader).
+    /// The level list, read from the level files as the game starts (see LevelLoader): until the
+    /// first frame has shown, only the current level's entry is filled.
     std::vector<LevelDatas> levelDatas;
     /// The folder under the assets root that holds one file per designed level; empty when the
     /// level list is set in code.
@@ -80,4 +81,10 @@ public:
 
 private:
     void CheckDesignerData() const;
+    /// Reads the current level's file now and every level file after the first frame.
+    void ReadFirstLevel();
+    void ReadAllLevels();
+
+    /// Every level file has been read and checked.
+    bool allLevelsRead_ = false;
 };

@@ -22,8 +22,10 @@
 // Every level is read and checked when the game starts, whatever level the player is on: a file that
 // does not load, a layout that LevelBuilder refuses, a missing or stray file is one line each,
 // "assets/levels/Level07.json: /overrides/LevelBuilder/placements/2/z: ...", and the start is refused.
-// Checking reads the layouts' records only; a layout is built when its level is played.
+// Checking reads the layouts' records only; a layout is built when its level is played. The level the
+// player is on is read before the first frame, the others once it has shown.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
     /// line in `errors` per fault found (fewer than `needed` levels is one); faulty levels are left out.
     static std::vector<LevelController::LevelDatas> LoadAll(const std::string& folder, int needed,
                                                             std::vector<std::string>& errors);
+    /// The record of level `number` alone, with one line in `errors` per fault found; none, and no
+    /// line, when its file is missing (LoadAll names missing files).
+    static std::optional<LevelController::LevelDatas> LoadOne(const std::string& folder, int number,
+                                                              std::vector<std::string>& errors);
     /// The file name (without ".json") of level `number`: "Level07".
     static std::string FileName(int number);
 };

@@ -321,12 +321,9 @@ int App::Run(int argc, const char* const* argv) {
             sequencesAsked = 0;
             SequenceRunner::Of(scene).LogRunning();
         }
-        if (Time::frameCount == 1) {
-            if (!ReportDesignerFailures()) {
-                game->exitCode = 1;
-                return false;
-            }
-            DesignerCheck::MarkStarted();
+        if (Time::frameCount == 1 && !ReportDesignerFailures()) {
+            game->exitCode = 1;
+            return false;
         }
         const bool last = Application::quitRequested ||
                           (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds) ||
@@ -346,6 +343,13 @@ int App::Run(int argc, const char* const* argv) {
         if (Time::frameCount == 1) {
             spdlog::debug("first frame presented {:.0f} ms after start",
                           std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+            // What the first frame did not need is checked behind it, and still refuses the start.
+            DesignerCheck::RunDeferred();
+            if (!ReportDesignerFailures()) {
+                game->exitCode = 1;
+                return false;
+            }
+            DesignerCheck::MarkStarted();
             // The icons the screens and the HUD show are painted behind the loading overlay, which
             // shows none: painting them during the start only took cores from it.
             Sprite::PaintIconsAhead();

@@ -13,6 +13,22 @@ void DesignerCheck::Fail(std::string line) {
     failures_.push_back(std::move(line));
 }
 
+void DesignerCheck::AfterFirstFrame(std::function<void()> check) {
+    if (started_)
+        check();
+    else
+        deferred_.push_back(std::move(check));
+}
+
+void DesignerCheck::RunDeferred() {
+    // A check may defer another; each runs once.
+    while (!deferred_.empty()) {
+        const std::function<void()> check = std::move(deferred_.front());
+        deferred_.erase(deferred_.begin());
+        check();
+    }
+}
+
 void DesignerCheck::Fail(const Component& component, const std::string& fieldPath,
                          const std::string& message) {
     Fail(Where(component, fieldPath) + ": " + message);

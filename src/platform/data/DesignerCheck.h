@@ -4,8 +4,10 @@
 // the loader's form, "assets/scene/game.json: /objects/1/components/0/LevelParent: is required";
 // the app refuses to start and prints every line, instead of failing later mid-run. Once the
 // start has passed, a failure found later (a material first used by a screen) is logged once and
-// play goes on.
+// play goes on. Checks that the first frame need not wait for (the levels not played first) run
+// once it has shown, and refuse the start the same way.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ struct DesignerCheckState {
     std::vector<std::string> failures;
     /// The start has passed the checks.
     bool started = false;
+    /// Checks left until the first frame has shown.
+    std::vector<std::function<void()>> deferred;
 };
 
 class DesignerCheck {
@@ -43,12 +47,19 @@ public:
     /// Forgets the failures; later ones are collected again, not logged.
     static void Clear() {
         failures_.clear();
+        deferred_.clear();
         started_ = false;
     }
     /// The start has passed the checks: log later failures as they come.
     static void MarkStarted() { started_ = true; }
+    /// Runs `check` once the first frame has shown (RunDeferred), or at once after the start.
+    static void AfterFirstFrame(std::function<void()> check);
+    /// Runs the checks left for after the first frame, in the order they came.
+    static void RunDeferred();
 
 private:
     static inline std::vector<std::string>& failures_ = EngineContext::Part<DesignerCheckState>().failures;
     static inline bool& started_ = EngineContext::Part<DesignerCheckState>().started;
+    static inline std::vector<std::function<void()>>& deferred_ =
+        EngineContext::Part<DesignerCheckState>().deferred;
 };
