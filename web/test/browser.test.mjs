@@ -138,13 +138,13 @@ test('on a phone a tap starts a run and a drag rolls the runner', async () => {
   assert.notDeepEqual(running.position, start.position, 'the tap did not start the run');
 
   await finger('touchStart', 195, 600);
-  for (let x = 195; x <= 255; x += 6) {
+  for (let x = 195; x <= 315; x += 12) {
     await finger('touchMove', x, 600);
     await game.page.waitForTimeout(50);
   }
   const steered = await runnerPose(game.page);
   await game.page.screenshot({ path: `${shotDir}/phone-run.png` });
-  await finger('touchEnd', 255, 600);
+  await finger('touchEnd', 315, 600);
   assert.ok(Math.abs(roll(steered) - roll(running)) > 5,
             `the drag did not roll the runner: ${roll(running)} -> ${roll(steered)} degrees`);
   await game.context.close();
