@@ -135,11 +135,12 @@ void LevelController::GenerateLevel() {
             Destroy(child->gameObject());
     }
     const int index = ChooseLevelRecord();
-    const bool recorded =
-        index >= 0 && index < static_cast<int>(levelDatas.size()) && levelDatas[index].LevelPrefab;
+    const auto recorded = [&] {
+        return index >= 0 && index < static_cast<int>(levelDatas.size()) && levelDatas[index].LevelPrefab;
+    };
     // A level played before the first frame's checks ran (a scene driven without the app) reads them.
-    if (!recorded && !LevelFolder.empty() && !allLevelsRead_) ReadAllLevels();
-    if (index >= 0 && index < static_cast<int>(levelDatas.size()) && levelDatas[index].LevelPrefab) {
+    if (!recorded() && !LevelFolder.empty() && !allLevelsRead_) ReadAllLevels();
+    if (recorded()) {
         GameObject* layout = Instantiate(*levelDatas[index].LevelPrefab, LevelParent);
         layout->transform()->SetPosition(levelDatas[index].LevelStartPoint);
     }
