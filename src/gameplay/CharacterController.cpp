@@ -38,13 +38,27 @@ void CharacterController::Update() {
 void CharacterController::CharacterMovement() {
     // A press that began on the UI belongs to the UI.
     if (Input::pointerOverUI) return;
-    const Vector2 pointer = Input::mousePosition();
-    if (!Input::GetMouseButton(0)) return;
+    const bool held = Input::GetMouseButton(0);
+    const bool pressed = Input::GetMouseButtonDown(0);
+    const bool released = Input::GetMouseButtonUp(0);
+    const bool heldLastFrame = lastHeldFrame_ == Time::frameCount - 1;
+    if (held) lastHeldFrame_ = Time::frameCount;
+    // A slow frame may hold a drag's last stretch and its release, or a press and its first
+    // stretch, or both: each counts from where the finger went down to where it came up.
+    if (released && heldLastFrame) RollTo(Input::releasePosition());
     // Drag is measured only from a press or a held frame this step has seen: the press that
     // starts the run, or one held through a pause, begins here instead of at a stale position.
-    if (Input::GetMouseButtonDown(0) || lastHeldFrame_ != Time::frameCount - 1)
-        currentMousePos = Vector3(pointer, 0.0f);
-    lastHeldFrame_ = Time::frameCount;
+    if (pressed)
+        currentMousePos = Vector3(Input::pressPosition(), 0.0f);
+    else if (held && !heldLastFrame)
+        currentMousePos = Vector3(Input::mousePosition(), 0.0f);
+    if (held)
+        RollTo(Input::mousePosition());
+    else if (pressed && released)
+        RollTo(Input::releasePosition());
+}
+
+void CharacterController::RollTo(Vector2 pointer) {
     preMousePos = currentMousePos;
     currentMousePos = Vector3(pointer, 0.0f);
     deltaMousePos = currentMousePos - preMousePos;

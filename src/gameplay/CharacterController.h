@@ -21,6 +21,9 @@ public:
     void CharacterMovement();
 
 private:
+    /// Rolls by the pointer's horizontal motion from `currentMousePos` to `pointer`.
+    void RollTo(Vector2 pointer);
+
     Vector3 preMousePos{0.0f};
     Vector3 currentMousePos{0.0f};
     Vector3 deltaMousePos{0.0f};

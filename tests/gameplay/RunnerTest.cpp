@@ -18,16 +18,18 @@ protected:
         const float z = runner->transform()->eulerAngles().z;
         return z > 180.0f ? z - 360.0f : z;
     }
-    // Presses at x, then drags right by `pixels` over `frames` frames.
-    void Drag(float pixels, int frames) {
-        Input::Feed({PointerAction::Down, {300.0f, 500.0f}});
-        Frames(1);
-        for (int i = 1; i <= frames; ++i) {
-            Input::Feed({PointerAction::Move, {300.0f + pixels * static_cast<float>(i) / frames, 500.0f}});
-            Frames(1);
+    // Presses at x = 300, drags right by `pixels` in `moves` even steps and releases; the events
+    // reach the game `perFrame` at a time, as a slow frame gathers several.
+    void Drag(float pixels, int moves, int perFrame = 1) {
+        std::vector<PointerEvent> events{{PointerAction::Down, {300.0f, 500.0f}}};
+        for (int i = 1; i <= moves; ++i)
+            events.push_back(
+                {PointerAction::Move, {300.0f + pixels * static_cast<float>(i) / moves, 500.0f}});
+        events.push_back({PointerAction::Up, {300.0f + pixels, 500.0f}});
+        for (size_t i = 0; i < events.size(); ++i) {
+            Input::Feed(events[i]);
+            if ((i + 1) % perFrame == 0 || i + 1 == events.size()) Frames(1);
         }
-        Input::Feed({PointerAction::Up, {300.0f + pixels, 500.0f}});
-        Frames(1);
     }
     Collider* TaggedTrigger(const std::string& name, const std::string& tag) {
         GameObject* object = MakeObject(name, nullptr, [&](GameObject& o) {
@@ -41,15 +43,20 @@ protected:
 }  // namespace
 
 TEST_F(RunnerTest, DragRollsByPixelsTimesGainTimesTheFixedStepAtAnyFrameCount) {
-    for (int frames : {1, 10}) {
-        SCOPED_TRACE(frames);
-        StartGame();
-        game->StartRun();
-        Drag(100.0f, frames);
+    // One event a frame; the press with the first steps; the last steps with the release; the
+    // whole drag, press to release, in one frame.
+    const struct {
+        int moves;
+        int perFrame;
+    } cases[] = {{1, 1}, {10, 1}, {10, 3}, {10, 12}};
+    StartGame();
+    game->StartRun();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.moves << " moves, " << c.perFrame << " events a frame");
+        Drag(100.0f, c.moves, c.perFrame);
         EXPECT_NEAR(Roll(), 20.0f, 1e-3f);
-        Drag(-100.0f, frames);
+        Drag(-100.0f, c.moves, c.perFrame);
         EXPECT_NEAR(Roll(), 0.0f, 1e-3f);
-        game->OnLevelStart();
     }
 }
 

@@ -5,12 +5,14 @@ void Input::BeginFrame() {
     up_ = false;
     for (const PointerEvent& e : queued_) {
         position_ = e.position;
-        if (e.action == PointerAction::Down) {
-            down_ = !held_ || down_;
+        if (e.action == PointerAction::Down && !held_) {
+            down_ = true;
+            pressPosition_ = e.position;
             held_ = true;
         } else if (e.action == PointerAction::Up && held_) {
             up_ = true;
             held_ = false;
+            releasePosition_ = e.position;
         }
     }
     queued_.clear();

@@ -25,6 +25,8 @@ struct InputState {
     bool held = false;
     bool up = false;
     Vector2 position{0.0f};
+    Vector2 pressPosition{0.0f};
+    Vector2 releasePosition{0.0f};
     std::vector<PointerEvent> queued;
     bool pointerOverUI = false;
 };
@@ -35,6 +37,10 @@ public:
     static bool GetMouseButton(int button = 0) { return button == 0 && held_; }
     static bool GetMouseButtonUp(int button = 0) { return button == 0 && up_; }
     static Vector2 mousePosition() { return position_; }
+    /// Where the pointer went down, and where it came up: on a slow frame a whole drag may lie
+    /// between them, with the frame's last position already past the release.
+    static Vector2 pressPosition() { return pressPosition_; }
+    static Vector2 releasePosition() { return releasePosition_; }
 
     /// Queues an event for the next frame.
     static void Feed(const PointerEvent& event) { queued_.push_back(event); }
@@ -50,5 +56,7 @@ private:
     static inline bool& held_ = EngineContext::Part<InputState>().held;
     static inline bool& up_ = EngineContext::Part<InputState>().up;
     static inline Vector2& position_ = EngineContext::Part<InputState>().position;
+    static inline Vector2& pressPosition_ = EngineContext::Part<InputState>().pressPosition;
+    static inline Vector2& releasePosition_ = EngineContext::Part<InputState>().releasePosition;
     static inline std::vector<PointerEvent>& queued_ = EngineContext::Part<InputState>().queued;
 };
