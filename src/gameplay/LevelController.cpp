@@ -54,16 +54,21 @@ void LevelController::ReadFirstLevel() {
     for (std::string& error : errors)
         DesignerCheck::Fail(std::move(error));
     DesignerCheck::AfterFirstFrame([] {
-        if (Instance && !Instance->allLevelsRead_) Instance->ReadAllLevels();
+        if (Instance && !Instance->AllLevelsRead()) Instance->ReadAllLevels();
     });
 }
 
 void LevelController::ReadAllLevels() {
     std::vector<std::string> errors;
     levelDatas = LevelLoader::LoadAll(LevelFolder, DesignedLevels, errors);
-    allLevelsRead_ = true;
     for (std::string& error : errors)
         DesignerCheck::Fail(std::move(error));
+}
+
+bool LevelController::AllLevelsRead() const {
+    // A faulty or missing level is left out of the records rather than left blank.
+    return std::all_of(levelDatas.begin(), levelDatas.end(),
+                       [](const LevelDatas& record) { return record.LevelPrefab != nullptr; });
 }
 
 void LevelController::OnDestroy() {
@@ -139,7 +144,7 @@ void LevelController::GenerateLevel() {
         return index >= 0 && index < static_cast<int>(levelDatas.size()) && levelDatas[index].LevelPrefab;
     };
     // A level played before the first frame's checks ran (a scene driven without the app) reads them.
-    if (!recorded() && !LevelFolder.empty() && !allLevelsRead_) ReadAllLevels();
+    if (!recorded() && !LevelFolder.empty() && !AllLevelsRead()) ReadAllLevels();
     if (recorded()) {
         GameObject* layout = Instantiate(*levelDatas[index].LevelPrefab, LevelParent);
         layout->transform()->SetPosition(levelDatas[index].LevelStartPoint);

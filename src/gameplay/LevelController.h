@@ -84,7 +84,6 @@ private:
     /// Reads the current level's file now and every level file after the first frame.
     void ReadFirstLevel();
     void ReadAllLevels();
-
-    /// Every level file has been read and checked.
-    bool allLevelsRead_ = false;
+    /// Every level file has been read and checked: no entry is left blank for a level yet to read.
+    bool AllLevelsRead() const;
 };
