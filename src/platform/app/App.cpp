@@ -250,9 +250,10 @@ int App::Run(int argc, const char* const* argv) {
     loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
     loop.routeInput = [] { UIEventSystem::Route(); };
     if (drawing) {
-        loop.render = [&scene, &ui = game->ui, &coveredBefore = game->coveredBefore,
-                       &drawThisFrame = game->drawThisFrame] {
-            if (!drawThisFrame) return;
+        loop.render = [&running = *game] {
+            if (!running.drawThisFrame) return;
+            Scene& scene = *running.scene;
+            UIBatch& ui = running.ui;
             // The UI is collected first. The first frame of a cover over the whole screen (the loading
             // overlay as the game starts) leaves out the 3D scene beneath it and shows soonest; the
             // frames behind the cover after it draw the scene, which compiles its programs and uploads
@@ -261,8 +262,8 @@ int App::Run(int argc, const char* const* argv) {
             UIRenderer::Collect(scene, ui);
             const bool covered =
                 ui.CoversScreen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
-            if (!covered || coveredBefore) Renderer::Render(scene);
-            coveredBefore = covered;
+            if (!covered || running.coveredBefore) Renderer::Render(scene);
+            running.coveredBefore = covered;
             UIRenderer::Render(ui);
         };
     }
