@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/PointerRange.h"
 #include "platform/data/AtomicFile.h"
 
 namespace {
@@ -68,9 +69,8 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
         for (const char* axis : {"x", "y"}) {
             const double value = e[axis].get<double>();
             if (!(std::abs(value) <= PointerEvent::kMaxCoordinate)) {
-                error = where + "/" + axis + ": " + e[axis].dump() + " pixels is outside -" +
-                        std::to_string(PointerEvent::kMaxCoordinate) + ".." +
-                        std::to_string(PointerEvent::kMaxCoordinate);
+                error =
+                    where + "/" + axis + ": " + e[axis].dump() + " pixels is outside " + PointerRangeText();
                 return false;
             }
         }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/FloatText.h"
+#include "platform/core/PointerRange.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/sdk/AdScript.h"
@@ -207,9 +208,7 @@ std::string ReadEvent(const std::vector<std::string_view>& words, std::size_t& a
     constexpr float kMax = PointerEvent::kMaxCoordinate;
     if (words.size() < at + 3 || !ReadFloat(words[at + 1], -kMax, kMax, event.position.x) ||
         !ReadFloat(words[at + 2], -kMax, kMax, event.position.y))
-        return "expected " + std::string(word) + " X Y, pixels within -" +
-               std::to_string(PointerEvent::kMaxCoordinate) + ".." +
-               std::to_string(PointerEvent::kMaxCoordinate);
+        return "expected " + std::string(word) + " X Y, pixels within " + PointerRangeText();
     frame.events.push_back(event);
     at += 3;
     return "";
