@@ -57,8 +57,7 @@ CLI::Validator SceneNameValidator() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             if (SceneLoader::IsSceneName(text)) return "";
-            return "expected a scene name of at most " + std::to_string(SceneLoader::kMaxSceneName) +
-                   " letters, digits, '_' and '-', got \"" + text + "\"";
+            return "expected a scene name of " + SceneLoader::SceneNameRule() + ", got \"" + text + "\"";
         },
         "NAME");
 }

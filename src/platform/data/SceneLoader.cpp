@@ -73,6 +73,10 @@ bool SceneLoader::IsSceneName(std::string_view name) {
                std::string_view::npos;
 }
 
+std::string SceneLoader::SceneNameRule() {
+    return "at most " + std::to_string(kMaxSceneName) + " letters, digits, '_' and '-'";
+}
+
 SceneLoadOperation SceneLoader::LoadAsync(int buildIndex) {
     auto request = std::make_shared<Request>();
     request->buildIndex = buildIndex;

@@ -63,6 +63,8 @@ public:
     /// A scene is a file directly inside assets/scene, so its name is plain letters, digits, '_' and
     /// '-' (it may not climb out of that folder), at most kMaxSceneName of them.
     static bool IsSceneName(std::string_view name);
+    /// That rule as error lines give it: "at most 64 letters, digits, '_' and '-'".
+    static std::string SceneNameRule();
 
     /// Starts loading the scene with `buildIndex` into this loader's scene; it never finishes
     /// inside the call.

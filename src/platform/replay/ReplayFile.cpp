@@ -129,8 +129,7 @@ const std::map<std::string_view, HeaderReader>& HeaderReaders() {
          [](W w, std::string_view, ReplayHeader& h) {
              const bool good = w.size() == 2 && SceneLoader::IsSceneName(w[1]);
              if (good) h.scene = std::string(w[1]);
-             return Expect(good, "scene NAME of at most " + std::to_string(SceneLoader::kMaxSceneName) +
-                                     " letters, digits, '_' and '-'");
+             return Expect(good, "scene NAME of " + SceneLoader::SceneNameRule());
          }},
         {"assets",
          [](W, std::string_view rest, ReplayHeader& h) {
