@@ -14,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GlHandOff.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -569,26 +570,6 @@ void DrawTransparent(FrameState& f) {
     }
 }
 
-void LeaveStateForUi(int screenWidth, int screenHeight) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenWidth, screenHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glUseProgram(0);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
 // Templates and code find meshes and materials by name from the start.
 [[maybe_unused]] const bool loadersInstalled = [] {
     Renderer::InstallAssetLoaders();
@@ -677,5 +658,5 @@ void Renderer::Render(Scene& scene) {
     }
 
     if (offscreen) f.target.BlitToScreen(screenWidth, screenHeight);
-    LeaveStateForUi(screenWidth, screenHeight);
+    GlHandOff::Leave(screenWidth, screenHeight);
 }

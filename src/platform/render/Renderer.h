@@ -10,12 +10,7 @@
 // When RenderSettings/QualitySettings ask for a resolution other than the screen's, the scene is
 // drawn into an offscreen framebuffer and scaled onto the screen; otherwise straight to it.
 //
-// The GL state left for the UI drawn afterwards:
-//   framebuffer 0 bound, viewport (0, 0, Screen::width, Screen::height), scissor and stencil off;
-//   depth test off, depth writes on; face culling off, front faces counter-clockwise;
-//   blending on, straight alpha: glBlendFuncSeparate(SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE,
-//   ONE_MINUS_SRC_ALPHA), equation ADD; colour mask all on;
-//   no program, vertex array 0, array buffer 0, texture unit 0 active with no texture bound.
+// It leaves the GL state of GlHandOff.h for the UI drawn afterwards.
 
 class Scene;
 

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GlHandOff.h"
 #include "platform/render/ProgramCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -230,47 +231,6 @@ void EnsureIndices(size_t quads) {
     gpu.indexQuads = capacity;
 }
 
-/// The GL state the UI changes, saved before drawing and put back after.
-class SavedState {
-public:
-    SavedState() {
-        depthTest_ = glIsEnabled(GL_DEPTH_TEST);
-        cullFace_ = glIsEnabled(GL_CULL_FACE);
-        blend_ = glIsEnabled(GL_BLEND);
-        scissor_ = glIsEnabled(GL_SCISSOR_TEST);
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
-        glGetIntegerv(GL_BLEND_SRC_RGB, &srcRgb_);
-        glGetIntegerv(GL_BLEND_DST_RGB, &dstRgb_);
-        glGetIntegerv(GL_BLEND_SRC_ALPHA, &srcAlpha_);
-        glGetIntegerv(GL_BLEND_DST_ALPHA, &dstAlpha_);
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
-    }
-    ~SavedState() {
-        Set(GL_DEPTH_TEST, depthTest_);
-        Set(GL_CULL_FACE, cullFace_);
-        Set(GL_BLEND, blend_);
-        Set(GL_SCISSOR_TEST, scissor_);
-        glDepthMask(depthMask_);
-        glBlendFuncSeparate(static_cast<GLenum>(srcRgb_), static_cast<GLenum>(dstRgb_),
-                            static_cast<GLenum>(srcAlpha_), static_cast<GLenum>(dstAlpha_));
-        glUseProgram(static_cast<GLuint>(program_));
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    SavedState(const SavedState&) = delete;
-    SavedState& operator=(const SavedState&) = delete;
-
-private:
-    static void Set(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
-
-    GLboolean depthTest_, cullFace_, blend_, scissor_, depthMask_;
-    GLint srcRgb_ = GL_ONE, dstRgb_ = GL_ZERO, srcAlpha_ = GL_ONE, dstAlpha_ = GL_ZERO, program_ = 0;
-};
-
 /// What the last Render() submitted.
 struct SubmitCounts {
     int drawCalls = 0;
@@ -278,8 +238,8 @@ struct SubmitCounts {
 };
 SubmitCounts counts;
 
-void Submit(const UIBatch& batch) {
-    const SavedState saved;
+/// Sets every state the UI draws with: the 3D frame may not have been drawn beneath it.
+void SetDrawState() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -289,6 +249,10 @@ void Submit(const UIBatch& batch) {
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, Screen::width, Screen::height);
+}
+
+void Submit(const UIBatch& batch) {
+    SetDrawState();
 
     glUseProgram(gpu.program);
     glUniform2f(gpu.screenUniform, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
@@ -311,6 +275,7 @@ void Submit(const UIBatch& batch) {
         ++counts.drawCalls;
         counts.triangles += static_cast<long long>(draw.quadCount) * 2;
     }
+    GlHandOff::Leave(Screen::width, Screen::height);
 }
 
 }  // namespace

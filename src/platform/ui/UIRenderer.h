@@ -3,9 +3,9 @@
 // in hierarchy order, through one shader. Vector shapes are signed-distance fields
 // evaluated per pixel (crisp anti-aliased rounded rects, circles and rings at any size),
 // fills are cut in the shader, and sprites and glyphs come from textures; quads that share
-// the textures they sample go in one draw (see UIBatch). Colours are blended premultiplied. Depth test, depth
-// writes, face culling, blending and scissoring are set for the UI and put back afterwards. Call after the 3D
-// scene each frame: `UIRenderer::Render(scene);`, with a current GL ES 3 context.
+// the textures they sample go in one draw (see UIBatch). Colours are blended premultiplied. It sets the GL
+// state it draws with and leaves that of GlHandOff.h, reading none back. Call after the 3D scene each frame:
+// `UIRenderer::Render(scene);`, with a current GL ES 3 context.
 
 class Scene;
 class UIBatch;
