@@ -133,12 +133,18 @@ test('on a phone a tap starts a run and a drag rolls the runner', async () => {
     type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
   await finger('touchStart', 195, 600);
   await finger('touchEnd', 195, 600);
-  await game.page.waitForTimeout(1500);
+  // The drag follows as soon as the runner moves, in steps that each roll far past the check: level
+  // 1's first half-road, 45 m on, fails a ring rolled to the right, and a page slowed to three frames
+  // a second (two cores drawing 1170x2532 pixels) moves the runner 3 m a frame, so it gets there
+  // within a few of the drag's steps.
+  await game.page.waitForFunction(
+    (z) => JSON.parse(Module.ccall('ringroll_object_pose', 'string', ['string'], ['Runner'])).position[2] !== z,
+    start.position[2], { timeout: 30_000, polling: 50 }).catch(() => {});
   const running = await runnerPose(game.page);
   assert.notDeepEqual(running.position, start.position, 'the tap did not start the run');
 
   await finger('touchStart', 195, 600);
-  for (let x = 195; x <= 315; x += 12) {
+  for (let x = 225; x <= 315; x += 30) {
     await finger('touchMove', x, 600);
     await game.page.waitForTimeout(50);
   }
