@@ -6,6 +6,7 @@
 #include "platform/app/App.h"
 #include "platform/core/Scene.h"
 #include "platform/data/PrefsStore.h"
+#include "ui/UILoading.h"
 
 int main(int argc, char** argv) {
     App app;
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
             pilot->levels = App::options().levels;
         }
     };
+    app.buildCover = UILoading::BuildCover;
     return app.Run(argc, argv);
 }

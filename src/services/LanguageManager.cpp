@@ -15,12 +15,16 @@ void LanguageManager::OnDestroy() {
 }
 
 void LanguageManager::Start() {
-    PrefsStore::SetString(LanguageSettingName, "EN");
+    PrefsStore::SetString(LanguageSettingName, StartLanguage);
     CheckLanguage();
 }
 
 void LanguageManager::CheckLanguage() {
-    if (PrefsStore::GetString(LanguageSettingName).find("EN") == std::string::npos) return;
+    FillTexts(PrefsStore::GetString(LanguageSettingName));
+}
+
+void LanguageManager::FillTexts(const std::string& language) {
+    if (language.find("EN") == std::string::npos) return;
     LoadingText = "LOADING";
     PlayText = "PLAY";
     LevelFailedText = "LEVEL FAILED!";

@@ -13,6 +13,9 @@ class LanguageManager : public Component {
 public:
     static inline LanguageManager* Instance = nullptr;
 
+    /// The choice every start stores.
+    static constexpr const char* StartLanguage = "EN";
+
     /// Preference key of the chosen language.
     std::string LanguageSettingName = "Language";
 
@@ -36,4 +39,6 @@ public:
 
     /// Fills the texts for the stored choice.
     void CheckLanguage();
+    /// Fills the texts for `language`, a choice as stored; one without "EN" leaves them as they are.
+    void FillTexts(const std::string& language);
 };

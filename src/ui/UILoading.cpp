@@ -4,7 +4,10 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/Template.h"
+#include "platform/data/TemplateLoader.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "services/LanguageManager.h"
@@ -16,6 +19,15 @@ REGISTER_COMPONENT(UILoading, Field("LoadingText", &UILoading::LoadingText),
                    Field("UILoadingContainer", &UILoading::UILoadingContainer),
                    Field("TargetSliderValue", &UILoading::TargetSliderValue),
                    Field("waitLoadingScreenForAnim", &UILoading::waitLoadingScreenForAnim));
+
+void UILoading::BuildCover(Scene& cover) {
+    // A language manager of the cover's own gives the caption, as the start's gives it to the
+    // overlay's start steps; the language is not stored ahead of the start.
+    auto* language = cover.CreateGameObject("LanguageManager")->AddComponent<LanguageManager>();
+    language->FillTexts(LanguageManager::StartLanguage);
+    GameObject* overlay = cover.Instantiate(TemplateLoader::Load(TemplateName)->root());
+    if (auto* loading = overlay->GetComponent<UILoading>()) loading->Start();
+}
 
 void UILoading::Awake() {
     ClaimInstance(this);

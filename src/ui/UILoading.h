@@ -7,12 +7,20 @@
 #include "platform/sequence/Sequence.h"
 
 class GameObject;
+class Scene;
 class Slider;
 class Text;
 
 class UILoading : public Component {
 public:
     static inline UILoading* Instance = nullptr;
+    /// The template the start clones the overlay from.
+    static constexpr const char* TemplateName = "UILoadingCanvas";
+
+    /// Makes in `cover`, a scene of its own, the overlay as the start's first frame shows it, to be
+    /// drawn before the game's scene and its managers load: cloned from its template, shown, its
+    /// caption in the language every start stores. Nothing is stored. Throws DataError.
+    static void BuildCover(Scene& cover);
 
     /// The caption, from the localized loading text.
     Ref<Text> LoadingText;

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/data/PrefsStore.h"
 #include "platform/sdk/LogCapture.h"
 #include "platform/sdk/SystemInfo.h"
 #include "platform/ui/Image.h"
@@ -123,6 +127,41 @@ TEST_F(AppStart, LoadingBarGlidesTowardHalfAndTheOverlayClosesAfterOneSecond) {
     EXPECT_EQ(loading->TargetSliderValue, 0.0f);
     EXPECT_EQ(static_cast<float>(loading->LoadingSlider->value), 0.0f);
     EXPECT_NE(Scene::Current()->FindObjectOfType<UIMainMenu>(), nullptr);
+}
+
+TEST_F(AppStart, TheCoverShowsTheOverlayAheadOfTheStartAndLeavesNothingBehind) {
+    {
+        Scene cover;
+        UILoading::BuildCover(cover);
+        UILoading* loading = cover.FindObjectOfType<UILoading>();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_TRUE(loading->UILoadingContainer->activeInHierarchy());
+        EXPECT_EQ(loading->LoadingText->text, "LOADING");
+        EXPECT_EQ(static_cast<float>(loading->LoadingSlider->value), 0.0f);
+    }
+    EXPECT_EQ(UILoading::Instance, nullptr);
+    EXPECT_EQ(LanguageManager::Instance, nullptr);
+    EXPECT_EQ(PrefsStore::GetString("Language"), "") << "the cover stores nothing";
+
+    // The start's own overlay and language manager take charge after it.
+    Boot();
+    StartGame();
+    ASSERT_NE(UILoading::Instance, nullptr);
+    EXPECT_EQ(UILoading::Instance->gameObject()->scene(), &scene);
+    EXPECT_EQ(UILoading::Instance->LoadingText->text, "LOADING");
+
+    // The overlay the game's scene clones is the cover's.
+    const auto game =
+        nlohmann::json::parse(std::ifstream(std::string(RINGROLL_ASSETS_DIR) + "/scene/game.json"), nullptr,
+                              true, /*ignore_comments=*/true);
+    std::string cloned;
+    for (const auto& object : game.at("objects")) {
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component.at("type") == "AppStartActivityManager")
+                cloned = component.at("UILoadingCanvasPrefab");
+        }
+    }
+    EXPECT_EQ(cloned, UILoading::TemplateName);
 }
 
 TEST_F(AppStart, LoadingStandsStillAtTimeScaleZero) {

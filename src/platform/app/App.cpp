@@ -98,6 +98,29 @@ bool ReportDesignerFailures() {
     return DesignerCheck::failures().empty();
 }
 
+void LogFirstPresent(Clock::time_point processStart) {
+    spdlog::debug("first frame presented {:.0f} ms after start",
+                  std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+}
+
+// Draws what `build` puts in a scene of its own and presents it, if it covers the whole screen
+// (nothing is drawn beneath it yet); false when it is not shown. A fault in its designer data is
+// met again, and reported, as the scene loads.
+bool PresentCover(const std::function<void(Scene&)>& build, Host& host, UIBatch& ui) {
+    Scene cover;
+    try {
+        build(cover);
+    } catch (const DataError&) {
+        return false;
+    }
+    ui.Clear();
+    UIRenderer::Collect(cover, ui);
+    if (!ui.CoversScreen(static_cast<float>(Screen::width), static_cast<float>(Screen::height))) return false;
+    UIRenderer::Render(ui);
+    host.Present();
+    return true;
+}
+
 // Whatever way the run ends, progress is saved and the services close.
 struct Shutdown {
     ~Shutdown() {
@@ -127,6 +150,8 @@ struct RunningGame {
     /// Whether the frame being run is drawn (MainLoop leaves out pictures nobody would see).
     bool drawThisFrame = true;
     bool coveredBefore = false;
+    /// The cover was presented before the scene loaded: the first frame presented.
+    bool coverPresented = false;
     bool screenshotTaken = false;
     int exitCode = 0;
 };
@@ -244,6 +269,12 @@ int App::Run(int argc, const char* const* argv) {
         MaterialLibrary::SetDirectory(o.assets + "/materials");
     }
     Renderer::InstallAssetLoaders();
+    // The first frame's cover shows before the scene and the managers load, which the player would
+    // otherwise wait for in front of an empty window.
+    if (drawing && buildCover && MainLoop::ShowsFramesBeforeRun()) {
+        game->coverPresented = PresentCover(buildCover, host, game->ui);
+        if (game->coverPresented) LogFirstPresent(processStart);
+    }
     Scene& scene = game->scene.emplace();
     PhysicsWorld& physics = game->physics.emplace();
     FrameLoop& loop = game->loop.emplace(scene);
@@ -342,8 +373,7 @@ int App::Run(int argc, const char* const* argv) {
         }
         if (drawing && draw) host.Present();
         if (Time::frameCount == 1) {
-            spdlog::debug("first frame presented {:.0f} ms after start",
-                          std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+            if (!game->coverPresented) LogFirstPresent(processStart);
             // What the first frame did not need is checked behind it, and still refuses the start.
             DesignerCheck::RunDeferred();
             if (!ReportDesignerFailures()) {

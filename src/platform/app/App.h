@@ -22,6 +22,9 @@ public:
     std::function<void()> beforeSceneLoad;
     /// Called once the scene is loaded, before the first frame (the game adds its drivers here).
     std::function<void(Scene&)> onSceneLoaded;
+    /// Fills a scene of its own with what the first frame shows over the whole screen (the loading
+    /// overlay), which is drawn and presented as soon as the window is open, before the scene loads.
+    std::function<void(Scene&)> buildCover;
 
 private:
     static inline AppOptions options_;

@@ -46,6 +46,10 @@ bool MainLoop::PacedByPlatform() {
     return true;
 }
 
+bool MainLoop::ShowsFramesBeforeRun() {
+    return false;
+}
+
 #else
 
 void MainLoop::Run(std::function<bool(bool)> frame, std::function<void()> finish, bool) {
@@ -56,6 +60,10 @@ void MainLoop::Run(std::function<bool(bool)> frame, std::function<void()> finish
 
 bool MainLoop::PacedByPlatform() {
     return false;
+}
+
+bool MainLoop::ShowsFramesBeforeRun() {
+    return true;
 }
 
 #endif

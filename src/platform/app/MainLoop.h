@@ -18,4 +18,7 @@ public:
     /// True where the platform spaces the frames itself (the browser's animation frames), so the
     /// game must not sleep to keep its frame rate.
     static bool PacedByPlatform();
+    /// True where a frame presented before Run shows at once; a browser page shows what was drawn
+    /// only when the page's code returns to it, and Run is where that first happens.
+    static bool ShowsFramesBeforeRun();
 };
