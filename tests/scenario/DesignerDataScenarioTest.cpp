@@ -186,3 +186,20 @@ TEST(DesignerDataScenario, EachFaultStopsTheStartWithOneLineNamingTheFileAndTheJ
         fs::remove_all(dir);
     }
 }
+
+TEST(DesignerDataScenario, ADamagedLoadingOverlayStopsADrawnStartWithItsOneLine) {
+    // A drawn start shows the overlay before the scene loads; its fault still stops the start once.
+    const fs::path dir = FreshDir("designer-data-overlay");
+    const AssetCopy assets(dir);
+    assets.Write("templates/UILoadingCanvas.json", R"({"components": [{"type": "Canvs"}]})");
+    const GameRun run = RunGame("--headless --window 180x320 --seconds 0.2 --fixed-dt 0.02 --prefs-dir " +
+                                (dir / "prefs").string() + " --assets " + assets.root().string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(CountLines(run.err, "ringroll: "), 1) << run.err;
+    EXPECT_EQ(CountLines(run.err,
+                         "ringroll: assets/templates/UILoadingCanvas.json: /components/0: unknown "
+                         "component type \"Canvs\""),
+              1)
+        << run.err;
+    fs::remove_all(dir);
+}
