@@ -98,3 +98,22 @@ TEST(AppScenario, AScreenshotThatIsNeverWrittenFailsTheRun) {
         EXPECT_FALSE(std::filesystem::exists(shot));
     }
 }
+
+TEST(AppScenario, ASeededRunDrawsTheSamePictureEveryTime) {
+    // The menu's runner, whose hair and crown touch: their pixels there depend on which is drawn
+    // first, and an order taken from addresses (laid out anew by each process) differed in most
+    // pairs of runs.
+    const auto run = [](const std::string& name) {
+        const auto dir = FreshDir(name);
+        const auto shot = dir / "menu.png";
+        const GameRun game = RunGame(
+            "--headless --window 768x1024 --seed 1 --fixed-dt 0.0166667 --seconds 2.5 "
+            "--screenshot " +
+            shot.string() + " --prefs-dir " + dir.string());
+        EXPECT_EQ(game.exitCode, 0) << game.err;
+        return ReadFile(shot);
+    };
+    const std::string first = run("same-picture-1");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == run("same-picture-2")) << "the two pictures differ";
+}

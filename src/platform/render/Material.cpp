@@ -105,9 +105,11 @@ size_t Material::LookHash(int ignored) const {
     auto mix = [](size_t seed, size_t value) {
         return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
     };
-    size_t hash = mix(
-        mix(mix(std::hash<const void*>()(shader_), static_cast<size_t>(blend)), static_cast<size_t>(cull)),
-        static_cast<size_t>(renderQueue));
+    // The shader by its number, not its address: the renderer sorts by this hash, and a frame must
+    // draw in the same order on every run.
+    const auto shader = static_cast<size_t>(shader_ ? shader_->sortOrder() + 1 : 0);
+    size_t hash = mix(mix(mix(shader, static_cast<size_t>(blend)), static_cast<size_t>(cull)),
+                      static_cast<size_t>(renderQueue));
     // Summed, so the order the properties were set in does not matter.
     size_t properties = 0;
     for (const Property& p : properties_) {

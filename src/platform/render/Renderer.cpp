@@ -404,10 +404,12 @@ void MergeSmallRuns(FrameState& f) {
 }
 
 void BuildOpaqueBatches(FrameState& f) {
+    // By numbers the run gives alike every time (the mesh by its vertex array's name, not its
+    // address), so that touching surfaces of a frame are drawn in the same order on every run.
     std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        return std::make_tuple(a.material->renderQueue, a.shader->sortOrder(), a.look, a.mesh,
+        return std::make_tuple(a.material->renderQueue, a.shader->sortOrder(), a.look, a.mesh->vao,
                                a.material->id()) < std::make_tuple(b.material->renderQueue,
-                                                                   b.shader->sortOrder(), b.look, b.mesh,
+                                                                   b.shader->sortOrder(), b.look, b.mesh->vao,
                                                                    b.material->id());
     });
     MergeSmallRuns(f);
