@@ -394,7 +394,7 @@ void MergeSmallRuns(FrameState& f) {
     });
     for (const MeshDraw& draw : f.merging) {
         const int first = static_cast<int>(f.stream.indices.size());
-        AppendPlaced(f.stream, *draw.source, *draw.model, draw.material->GetColor("_Color"));
+        AppendPlaced(f.stream, *draw.source, *draw.model, draw.material->GetVector(ColorId()));
         const int count = static_cast<int>(f.stream.indices.size()) - first;
         if (!f.merged.empty() && f.merged.back().material->LooksLike(*draw.material, ColorId()))
             f.merged.back().indexCount += count;
