@@ -242,6 +242,17 @@ int App::Run(int argc, const char* const* argv) {
     Screen::reportedWidth = o.screen ? o.screen->width : Screen::width;
     Screen::reportedHeight = o.screen ? o.screen->height : Screen::height;
     if (o.quality >= 0) Application::qualityLevel = o.quality;
+    if (!o.assets.empty()) {
+        TemplateLoader::SetAssetsRoot(o.assets);
+        MaterialLibrary::SetDirectory(o.assets + "/materials");
+    }
+    Renderer::InstallAssetLoaders();
+    // The first frame's cover shows before the sound, the services, the scene and the managers start,
+    // which the player would otherwise wait for in front of an empty window.
+    if (drawing && buildCover && MainLoop::ShowsFramesBeforeRun()) {
+        game->coverPresented = PresentCover(buildCover, host, game->ui);
+        if (game->coverPresented) LogFirstPresent(processStart);
+    }
     const bool offscreen = o.headless || o.noRender;
     AudioSystem::Open(offscreen);
     AudioSystem::SetMuted(o.mute);
@@ -264,17 +275,6 @@ int App::Run(int argc, const char* const* argv) {
     std::signal(SIGUSR1, OnListSequences);
 #endif
 
-    if (!o.assets.empty()) {
-        TemplateLoader::SetAssetsRoot(o.assets);
-        MaterialLibrary::SetDirectory(o.assets + "/materials");
-    }
-    Renderer::InstallAssetLoaders();
-    // The first frame's cover shows before the scene and the managers load, which the player would
-    // otherwise wait for in front of an empty window.
-    if (drawing && buildCover && MainLoop::ShowsFramesBeforeRun()) {
-        game->coverPresented = PresentCover(buildCover, host, game->ui);
-        if (game->coverPresented) LogFirstPresent(processStart);
-    }
     Scene& scene = game->scene.emplace();
     PhysicsWorld& physics = game->physics.emplace();
     FrameLoop& loop = game->loop.emplace(scene);
