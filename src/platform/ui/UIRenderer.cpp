@@ -238,17 +238,12 @@ struct SubmitCounts {
 };
 SubmitCounts counts;
 
-/// Sets every state the UI draws with: the 3D frame may not have been drawn beneath it.
+/// Sets every state the UI draws with (the 3D frame may not have been drawn beneath it): the
+/// hand-off state but for depth writes, off, and blending, premultiplied.
 void SetDrawState() {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    GlHandOff::Leave(Screen::width, Screen::height);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glViewport(0, 0, Screen::width, Screen::height);
 }
 
 void Submit(const UIBatch& batch) {
