@@ -88,6 +88,11 @@ async function waitForLine(lines, pattern, timeout) {
   }
 }
 
+// Whether the main menu's screen is in the scene.
+function menuShown(page) {
+  return page.evaluate(() => Module.ccall('ringroll_object_pose', 'string', ['string'], ['MainMenu']) !== 'null');
+}
+
 // The roll of the runner, degrees in (-180, 180].
 function roll(pose) {
   const z = pose.euler[2];
@@ -117,7 +122,8 @@ test('the autopilot wins level 1 with the native line, and the level survives a 
 
 test('on a phone a tap starts a run and a drag rolls the runner', async () => {
   const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-  const game = await openGame(phone);
+  // Level 5's road runs 120 m before its first half-road, which fails a ring rolled the wrong way.
+  const game = await openGame(phone, '?level=5');
   const start = await runnerPose(game.page);
   // The canvas fills the screen at the device's pixel ratio.
   const canvas = await game.page.evaluate(() => {
@@ -131,15 +137,16 @@ test('on a phone a tap starts a run and a drag rolls the runner', async () => {
   const touch = await game.context.newCDPSession(game.page);
   const finger = (type, x, y) => touch.send('Input.dispatchTouchEvent', {
     type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  assert.ok(await menuShown(game.page), 'the main menu is not shown');
   await finger('touchStart', 195, 600);
   await finger('touchEnd', 195, 600);
-  // The drag follows as soon as the runner moves, in steps that each roll far past the check: level
-  // 1's first half-road, 45 m on, fails a ring rolled to the right, and a page slowed to three frames
-  // a second (two cores drawing 1170x2532 pixels) moves the runner 3 m a frame, so it gets there
-  // within a few of the drag's steps.
-  await game.page.waitForFunction(
-    (z) => JSON.parse(Module.ccall('ringroll_object_pose', 'string', ['string'], ['Runner'])).position[2] !== z,
-    start.position[2], { timeout: 30_000, polling: 50 }).catch(() => {});
+  // The menu takes presses until it has played its way out, and a page slowed to three frames a
+  // second (two cores drawing 1170x2532 pixels) moves the runner 3 m a frame meanwhile: the drag
+  // starts once the menu is gone, in steps that each roll far past the check.
+  for (const end = Date.now() + 60_000; await menuShown(game.page);) {
+    assert.ok(Date.now() < end, 'the main menu did not go in 60 s');
+    await game.page.waitForTimeout(50);
+  }
   const running = await runnerPose(game.page);
   assert.notDeepEqual(running.position, start.position, 'the tap did not start the run');
 
