@@ -4,13 +4,11 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/ResultReporter.h"
 #include "platform/app/App.h"
-#include "platform/core/MallocArenas.h"
 #include "platform/core/Scene.h"
 #include "platform/data/PrefsStore.h"
 #include "ui/UILoading.h"
 
 int main(int argc, char** argv) {
-    LimitMallocArenas();
     App app;
     app.beforeSceneLoad = [] {
         if (App::options().level) PrefsStore::SetInt(LevelController::LevelKey, *App::options().level);
