@@ -103,6 +103,13 @@ void LogFirstPresent(Clock::time_point processStart) {
                   std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
 }
 
+// Collects the UI of `scene` into `ui`; true when it covers the whole screen.
+bool CollectUi(Scene& scene, UIBatch& ui) {
+    ui.Clear();
+    UIRenderer::Collect(scene, ui);
+    return ui.CoversScreen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+}
+
 // Draws what `build` puts in a scene of its own and presents it, if it covers the whole screen
 // (nothing is drawn beneath it yet); false when it is not shown. A fault in its designer data is
 // met again, and reported, as the scene loads.
@@ -113,9 +120,7 @@ bool PresentCover(const std::function<void(Scene&)>& build, Host& host, UIBatch&
     } catch (const DataError&) {
         return false;
     }
-    ui.Clear();
-    UIRenderer::Collect(cover, ui);
-    if (!ui.CoversScreen(static_cast<float>(Screen::width), static_cast<float>(Screen::height))) return false;
+    if (!CollectUi(cover, ui)) return false;
     UIRenderer::Render(ui);
     host.Present();
     return true;
@@ -289,10 +294,7 @@ int App::Run(int argc, const char* const* argv) {
             // overlay as the game starts) leaves out the 3D scene beneath it and shows soonest; the
             // frames behind the cover after it draw the scene, which compiles its programs and uploads
             // its meshes before it shows.
-            ui.Clear();
-            UIRenderer::Collect(scene, ui);
-            const bool covered =
-                ui.CoversScreen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+            const bool covered = CollectUi(scene, ui);
             if (!covered || running.coveredBefore) Renderer::Render(scene);
             running.coveredBefore = covered;
             UIRenderer::Render(ui);
