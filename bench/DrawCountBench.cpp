@@ -72,9 +72,9 @@ private:
 /// The shipped game on `level`, every frame drawn and its draws counted.
 struct DrawnGame {
     explicit DrawnGame(int level) : game(level) {
-        game.loop.render = [this] {
-            Renderer::Render(game.scene);
-            UIRenderer::Render(game.scene);
+        game.loop().render = [this] {
+            Renderer::Render(game.scene());
+            UIRenderer::Render(game.scene());
             tally.Count();
         };
     }
@@ -93,7 +93,7 @@ void BM_BusiestLevelDrawn(benchmark::State& state) {
     const int level = BusiestLevel(state.range(0) != 0);
     for (auto _ : state) {
         DrawnGame drawn(level);
-        drawn.game.scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+        drawn.game.scene().CreateGameObject("Autopilot")->AddComponent<Autopilot>();
         GameManager* manager = GameManager::Instance;
         drawn.game.FramesWhile(600, [manager] { return !manager->IsLevelStart; });
         Game::FillRing(2 * CircleManager::MaxHalfCount);
@@ -119,14 +119,14 @@ void BM_StoreDrawn(benchmark::State& state) {
     }
     for (auto _ : state) {
         DrawnGame drawn(1);
-        drawn.game.loop.Frames(120, FrameSeconds);
+        drawn.game.loop().Frames(120, FrameSeconds);
         UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::UIShop));
         drawn.game.FramesWhile(120,
-                               [&drawn] { return drawn.game.scene.FindObjectsOfType<UIStore>().empty(); });
-        drawn.game.loop.Frames(60, FrameSeconds);
+                               [&drawn] { return drawn.game.scene().FindObjectsOfType<UIStore>().empty(); });
+        drawn.game.loop().Frames(60, FrameSeconds);
         drawn.tally = {};
-        drawn.game.loop.Frames(120, FrameSeconds);
-        state.counters["store_open"] = drawn.game.scene.FindObjectsOfType<UIStore>().empty() ? 0.0 : 1.0;
+        drawn.game.loop().Frames(120, FrameSeconds);
+        state.counters["store_open"] = drawn.game.scene().FindObjectsOfType<UIStore>().empty() ? 0.0 : 1.0;
         drawn.tally.Report(state, "store_");
     }
 }

@@ -62,19 +62,19 @@ void BM_BusiestLevelPlayed(benchmark::State& state) {
     const int parts = static_cast<int>(state.range(1));
     for (auto _ : state) {
         Game game(level);
-        game.scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+        game.scene().CreateGameObject("Autopilot")->AddComponent<Autopilot>();
         GameManager* manager = GameManager::Instance;
         game.FramesWhile(600, [manager] { return !manager->IsLevelStart; });
         Game::FillRing(parts);
 
         const long long allocationsBefore = heap_counter::Allocations();
         const std::vector<double> ride = TimedFrames(
-            game.loop, 60 * 90, [manager] { return !manager->IsLevelSuccess && !manager->IsGameOver; });
+            game.loop(), 60 * 90, [manager] { return !manager->IsLevelSuccess && !manager->IsGameOver; });
         state.counters["allocs_per_frame"] =
             static_cast<double>(heap_counter::Allocations() - allocationsBefore) /
             static_cast<double>(std::max<size_t>(ride.size(), 1));
         state.counters["won"] = manager->IsLevelSuccess ? 1.0 : 0.0;
-        const std::vector<double> finish = TimedFrames(game.loop, 60 * 30, [manager] {
+        const std::vector<double> finish = TimedFrames(game.loop(), 60 * 30, [manager] {
             return manager->IsLevelSuccess && !manager->LevelCompleteRequested;
         });
         state.counters["multiplier"] = manager->RewardMultiplier;
@@ -100,7 +100,7 @@ void BM_FinishTumble(benchmark::State& state) {
     manager->StartRun();
     Game::FillRing(2 * CircleManager::MaxHalfCount);
     CircleManager* ring = CircleManager::Instance;
-    game.loop.Frames(30, FrameSeconds);
+    game.loop().Frames(30, FrameSeconds);
     Rigidbody* pivot = ring->CurrentPivotGameObject->GetComponent<Rigidbody>();
     manager->OnLevelSuccess();
     game.FramesWhile(600, [pivot] { return !pivot->isSimulated(); });
@@ -109,7 +109,7 @@ void BM_FinishTumble(benchmark::State& state) {
     const long long allocationsBefore = heap_counter::Allocations();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        game.loop.Frame(FrameSeconds);
+        game.loop().Frame(FrameSeconds);
         const auto end = std::chrono::steady_clock::now();
         frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         if (manager->LevelCompleteRequested) {

@@ -1,6 +1,6 @@
 #pragma once
-// The shipped scene as the whole-game benchmarks run it: clean engine state, an empty data folder,
-// the game scene loaded on a chosen level, and the designed levels ranked by how busy they are.
+// The shipped scene as the whole-game benchmarks run it: the game's own runtime on an empty data
+// folder, the game scene loaded on a chosen level, and the designed levels ranked by how busy they are.
 // Include it from one file of a benchmark program.
 
 #include <algorithm>
@@ -10,16 +10,10 @@
 
 #include "gameplay/Coin.h"
 #include "gameplay/LevelController.h"
-#include "platform/app/FrameLoop.h"
+#include "platform/app/Runtime.h"
 #include "platform/core/Core.h"
-#include "platform/core/EngineContext.h"
 #include "platform/data/PrefsStore.h"
-#include "platform/data/Resources.h"
-#include "platform/data/TemplateLoader.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/UIEventSystem.h"
 #include "ring/CircleManager.h"
 #include "ring/Obstacle.h"
 #include "ring/RoadType.h"
@@ -28,37 +22,26 @@ namespace {
 
 inline constexpr float FrameSeconds = 1.0f / 60.0f;
 
-/// Clean engine state and an empty data folder for one measured run.
-void PrepareEngine() {
-    const auto prefs = std::filesystem::temp_directory_path() / "ringroll-bench-prefs";
-    // The last run's unsaved progress goes to its folder before that folder is cleared.
-    PrefsStore::FlushNow();
-    std::filesystem::remove_all(prefs);
-    PrefsStore::Open(prefs);
-    Renderer::InstallAssetLoaders();
-    // As the game does at start.
-    Sprite::PaintIconsAhead();
-    EngineContext::Get().Reset();
-    Random::InitState(1);
-}
-
 /// The shipped scene, loaded and past its first frames, on level `level`.
 struct Game {
     explicit Game(int level) {
-        PrepareEngine();
+        const auto prefs = std::filesystem::temp_directory_path() / "ringroll-bench-prefs";
+        std::filesystem::remove_all(prefs);
+        RuntimeOptions options;
+        options.prefsDir = prefs;
+        options.seed = 1;
+        runtime.Open(options);
+        // As the game does after its first frame.
+        Sprite::PaintIconsAhead();
         PrefsStore::SetInt(LevelController::LevelKey, level);
-        loop.physicsStep = [this](float dt) { physics.Step(dt); };
-        loop.routeInput = [] { UIEventSystem::Route(); };
-        // Screens load asynchronously, as in the game: the menu the autopilot taps among them.
-        loop.endOfFrame = [] { Resources::Tick(); };
-        LoadScene("game", scene);
-        loop.Frames(2, FrameSeconds);
+        runtime.LoadScene("game");
+        runtime.Frames(2, FrameSeconds);
     }
     /// Runs frames while `going` holds, at most `limit`.
     template <class Going>
     void FramesWhile(int limit, Going going) {
         for (int frame = 0; frame < limit && going(); ++frame)
-            loop.Frame(FrameSeconds);
+            runtime.Frame(FrameSeconds);
     }
     /// Collects ring parts until the ring holds at least `parts`.
     static void FillRing(int parts) {
@@ -66,9 +49,9 @@ struct Game {
         while (ring->LeftObjectsCount + ring->RightObjectsCount < parts)
             ring->CollectObjects(CircleManager::MaxHalfCount);
     }
-    Scene scene;
-    PhysicsWorld physics;
-    FrameLoop loop{scene};
+    Scene& scene() { return runtime.scene(); }
+    FrameLoop& loop() { return runtime.loop(); }
+    Runtime runtime;
 };
 
 /// What a level gives the frame to do: its obstacles, special stretches and ring-part pickups.
@@ -88,8 +71,8 @@ const std::vector<int>& LevelsByLoad() {
         for (int level = 1; level <= LevelController::DesignedLevels; ++level) {
             LevelController::Instance->CurrentLevelIndex = level;
             LevelController::Instance->GenerateLevel();
-            game.loop.Frames(1, FrameSeconds);
-            loads.emplace_back(-LevelLoad(game.scene), level);
+            game.loop().Frames(1, FrameSeconds);
+            loads.emplace_back(-LevelLoad(game.scene()), level);
         }
         std::stable_sort(loads.begin(), loads.end());
         std::vector<int> sorted;

@@ -1,30 +1,24 @@
 // Ringroll: the game's entry point.
 
-#include "gameplay/Autopilot.h"
-#include "gameplay/LevelController.h"
+#include "gameplay/AutopilotFlags.h"
 #include "gameplay/ResultReporter.h"
 #include "platform/app/App.h"
 #include "platform/core/Scene.h"
-#include "platform/data/PrefsStore.h"
+#include "platform/replay/ReplayFile.h"
 #include "ui/UILoading.h"
 
 int main(int argc, char** argv) {
     App app;
-    app.beforeSceneLoad = [] {
-        if (App::options().level) PrefsStore::SetInt(LevelController::LevelKey, *App::options().level);
-    };
-    app.onSceneLoaded = [](Scene& scene) {
+    AutopilotFlags game;
+    app.flags.addFlags = [&game](CLI::App& cli) { game.AddTo(cli); };
+    app.flags.playFlags = AutopilotFlags::PlayFlags();
+    app.flags.record = [&game](ReplayHeader& header) { header.level = game.level; };
+    app.flags.replay = [&game](const ReplayHeader& header) { game.level = header.level; };
+    app.beforeSceneLoad = [&game] { game.StoreStartLevel(); };
+    app.onSceneLoaded = [&app, &game](Scene& scene) {
         // Ahead of the autopilot, so that a level's line comes before the autopilot's own note.
         scene.CreateGameObject("ResultReporter")->AddComponent<ResultReporter>();
-        if (App::options().autoplay) {
-            auto* pilot = scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
-            pilot->idle = App::options().autoplayIdle;
-            pilot->claim = App::options().claim;
-            pilot->shop = App::options().shop;
-            pilot->mix = App::options().autoplayMix;
-            pilot->mixSeed = App::options().seed.value_or(pilot->mixSeed);
-            pilot->levels = App::options().levels;
-        }
+        game.AddAutopilot(scene, app.options().seed);
     };
     app.buildCover = UILoading::BuildCover;
     return app.Run(argc, argv);

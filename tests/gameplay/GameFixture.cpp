@@ -3,9 +3,7 @@
 #include <unistd.h>
 #include <atomic>
 
-namespace {
-
-std::filesystem::path FreshDir() {
+std::filesystem::path GameFixture::FreshPrefsDir() {
     static std::atomic<int> counter{0};
     auto dir = std::filesystem::temp_directory_path() /
                ("ringroll-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -14,7 +12,13 @@ std::filesystem::path FreshDir() {
     return dir;
 }
 
-}  // namespace
+Scene& GameFixture::OpenRuntime() {
+    RuntimeOptions options;
+    options.prefsDir = prefsDir;
+    options.seed = 7;
+    runtime.Open(options);
+    return runtime.scene();
+}
 
 Template* GameFixture::MakeTemplate(const std::string& name, const std::function<void(GameObject&)>& build) {
     auto root = std::make_unique<GameObject>(name);
@@ -40,9 +44,6 @@ Transform* GameFixture::ChildNamed(const std::string& path) const {
 }
 
 void GameFixture::SetUp() {
-    Random::InitState(7);
-    prefsDir = FreshDir();
-    PrefsStore::Open(prefsDir);
     partMaterial.SetShader("Dissolve");
 
     partTemplate = MakeTemplate("Part", [this](GameObject& part) {
@@ -135,7 +136,6 @@ void GameFixture::SetUp() {
         rig->CameraAfterKickPosition = {0.0f, 6.0f, -9.0f};
         rig->CameraAfterKickPositionTime = 0.5f;
     });
-    loop.physicsStep = [this](float dt) { physics.Step(dt); };
 }
 
 void GameFixture::StartProfile() {
@@ -155,7 +155,6 @@ void GameFixture::StartGame() {
 }
 
 void GameFixture::TearDown() {
-    scenePtr.reset();
-    PrefsStore::FlushNow();
+    runtime.Close();
     std::filesystem::remove_all(prefsDir);
 }

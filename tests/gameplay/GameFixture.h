@@ -1,10 +1,10 @@
 #pragma once
 // A small game scene built in code: the managers, the runner with its ring
 // parents, a camera rig and tiny templates for the ring part, character, car,
-// ragdoll, floating text and 30 empty layouts. The preference store lives in a
-// fresh temporary folder per test. The profile comes from the start-up chain, as in the game: a
-// start-up manager whose chain holds only the profile runs before the rest of the scene is made
-// (so it logs that the chain is incomplete).
+// ragdoll, floating text and 30 empty layouts, in the scene of a Runtime opened on a fresh temporary
+// data folder per test, so its frames are the game's. The profile comes from the start-up chain, as in the
+// game: a start-up manager whose chain holds only the profile runs before the rest of the scene is made (so
+// it logs that the chain is incomplete).
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "platform/anim/Animator.h"
-#include "platform/app/FrameLoop.h"
+#include "platform/app/Runtime.h"
 #include "platform/core/Core.h"
 #include "platform/data/DesignerCheck.h"
 #include "platform/data/PrefsStore.h"
@@ -59,10 +59,15 @@ protected:
     void Frames(int count, float seconds = Frame) { loop.Frames(count, seconds); }
     Transform* ChildNamed(const std::string& path) const;
 
+private:
+    static std::filesystem::path FreshPrefsDir();
+    Scene& OpenRuntime();
+
+protected:
     /// False for a fixture that boots a start-up chain of its own.
     bool startsProfileInSetUp = true;
-    FreshEngine engine_;
-    std::filesystem::path prefsDir;
+    std::filesystem::path prefsDir = FreshPrefsDir();
+    Runtime runtime;
     std::vector<std::unique_ptr<Template>> templates;
     Template* partTemplate = nullptr;
     Template* characterTemplate = nullptr;
@@ -72,10 +77,9 @@ protected:
     Material skyMaterial;
     Material partMaterial;
 
-    std::unique_ptr<Scene> scenePtr = std::make_unique<Scene>();
-    Scene& scene = *scenePtr;
-    PhysicsWorld physics;
-    FrameLoop loop{scene};
+    Scene& scene = OpenRuntime();
+    PhysicsWorld& physics = runtime.physics();
+    FrameLoop& loop = runtime.loop();
 
     GameManager* game = nullptr;
     LevelController* levels = nullptr;

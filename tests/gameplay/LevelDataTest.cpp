@@ -271,11 +271,11 @@ struct ShippedLevel {
 class ShippedLevels : public ::testing::Test {
 protected:
     void SetUp() override {
-        TemplateLoader::Clear();
         TemplateLoader::SetAssetsRoot(RINGROLL_ASSETS_DIR);
         Renderer::InstallAssetLoaders();
     }
-    void TearDown() override { TemplateLoader::Clear(); }
+
+    FreshEngine engine_;
 
     /// Every shipped level, read as the game reads it; a fault fails the test naming the file.
     static std::vector<ShippedLevel> Load() {

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <cmath>
 #include <string>
 
@@ -22,11 +24,11 @@ namespace {
 class ShippedTemplates : public ::testing::Test {
 protected:
     void SetUp() override {
-        TemplateLoader::Clear();
         TemplateLoader::SetAssetsRoot(RINGROLL_ASSETS_DIR);
         Renderer::InstallAssetLoaders();
     }
-    void TearDown() override { TemplateLoader::Clear(); }
+
+    FreshEngine engine_;
 };
 
 TEST_F(ShippedTemplates, EverySkinIsTheSharedRingPartInItsOwnLookWithAColliderFromTheMesh) {

@@ -6,15 +6,16 @@
 
 #include <cmath>
 
-#include "EngineFixture.h"
-#include "platform/app/FrameLoop.h"
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/app/Runtime.h"
 #include "platform/core/Core.h"
-#include "platform/data/TemplateLoader.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Renderer.h"
 #include "rigs/CircleTest.h"
 #include "rigs/NewGameManager.h"
 #include "rigs/NewObstacle.h"
@@ -29,9 +30,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class RingRigsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Renderer::InstallAssetLoaders();
-        loop.physicsStep = [this](float dt) { physics.Step(dt); };
-        LoadScene("rigs", scene);
+        runtime.LoadScene("rigs");
         loop.Frames(1, kFrame);
         rigA = CircleTest::Instance;
         rigB = scene.FindObjectOfType<NewTest>();
@@ -42,10 +41,23 @@ protected:
     static int IndexOf(const GameObject* part) { return part->GetComponent<Circle>()->Index; }
     static float Roll(const Transform* t) { return t->localEulerAngles().z; }
 
-    FreshEngine engine_;
-    Scene scene;
-    PhysicsWorld physics;
-    FrameLoop loop{scene};
+    void TearDown() override {
+        runtime.Close();
+        std::filesystem::remove_all(prefsDir);
+    }
+
+    const std::filesystem::path prefsDir =
+        std::filesystem::temp_directory_path() / ("ringroll-rigs-" + std::to_string(::getpid()));
+    Scene& OpenRuntime() {
+        RuntimeOptions options;
+        options.prefsDir = prefsDir;
+        runtime.Open(options);
+        return runtime.scene();
+    }
+
+    Runtime runtime;
+    Scene& scene = OpenRuntime();
+    FrameLoop& loop = runtime.loop();
     CircleTest* rigA = nullptr;
     NewTest* rigB = nullptr;
 };

@@ -6,16 +6,11 @@
 
 #include <regex>
 
-#include "EngineFixture.h"
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameManager.h"
-#include "platform/app/FrameLoop.h"
+#include "platform/app/Runtime.h"
 #include "platform/core/Core.h"
 #include "platform/data/PrefsStore.h"
-#include "platform/data/Resources.h"
-#include "platform/data/TemplateLoader.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Renderer.h"
 #include "ring/CircleManager.h"
 #include "scenario/GameRun.h"
 
@@ -44,19 +39,14 @@ double WonMultiplier(int level, const std::filesystem::path& dir) {
 /// The multiplier the shipped finish gives a ring of `halfParts` parts a side (and its pivot): the
 /// runner is put just before level 1's finish line with that ring and rides over it.
 double KickedMultiplier(int halfParts) {
-    PrefsStore::FlushNow();
-    const auto prefs = FreshDir("finish-reach");
-    PrefsStore::Open(prefs);
-    FreshEngine engine;
-    Random::InitState(1);
-    Renderer::InstallAssetLoaders();
-    Scene scene;
-    PhysicsWorld physics;
-    FrameLoop loop(scene);
-    loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
-    loop.endOfFrame = [] { Resources::Tick(); };
-    LoadScene("game", scene);
-    loop.Frames(2, 1.0f / 60.0f);
+    RuntimeOptions options;
+    options.prefsDir = FreshDir("finish-reach");
+    options.seed = 1;
+    Runtime runtime;
+    runtime.Open(options);
+    runtime.LoadScene("game");
+    Scene& scene = runtime.scene();
+    runtime.Frames(2, 1.0f / 60.0f);
     GameManager* game = GameManager::Instance;
     CircleManager* ring = CircleManager::Instance;
     game->StartRun();
@@ -67,7 +57,7 @@ double KickedMultiplier(int halfParts) {
     Transform* runner = scene.FindObjectOfType<CharacterController>()->transform();
     runner->SetPosition({0.0f, runner->position().y, finish->transform()->position().z - 1.0f});
     for (int frame = 0; frame < 60 * 40 && !game->LevelCompleteRequested; ++frame)
-        loop.Frame(1.0f / 60.0f);
+        runtime.Frame(1.0f / 60.0f);
     EXPECT_TRUE(game->LevelCompleteRequested) << halfParts << (game->IsGameOver ? " failed" : "");
     return game->RewardMultiplier;
 }

@@ -11,20 +11,14 @@
 #include <filesystem>
 #include <string>
 
-#include "EngineFixture.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/LevelBuilder.h"
 #include "gameplay/LevelController.h"
-#include "platform/app/FrameLoop.h"
+#include "platform/app/Runtime.h"
 #include "platform/core/Core.h"
 #include "platform/data/DesignerCheck.h"
 #include "platform/data/PrefsStore.h"
-#include "platform/data/Resources.h"
 #include "platform/data/Template.h"
-#include "platform/data/TemplateLoader.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/UIEventSystem.h"
 #include "ring/CircleManager.h"
 
 namespace {
@@ -49,25 +43,18 @@ bool NeedsLean(const LevelBuilder& layout) {
 
 // Plays `level` of the shipped scene with the autopilot, frame by frame as the game does.
 LevelRun PlayLevel(int level, const std::filesystem::path& prefs, bool idle) {
-    PrefsStore::FlushNow();
     std::filesystem::remove_all(prefs);
-    PrefsStore::Open(prefs);
+    RuntimeOptions options;
+    options.prefsDir = prefs;
+    options.seed = 1;
+    Runtime runtime;
+    runtime.Open(options);
     PrefsStore::SetInt("CurrentLevelIndex", level);
-    FreshEngine engine;
-    Random::InitState(1);
-    Renderer::InstallAssetLoaders();
-    Scene scene;
-    PhysicsWorld physics;
-    FrameLoop loop(scene);
-    loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
-    // The autopilot starts the run by tapping the main menu, as the game wires it.
-    loop.routeInput = [] { UIEventSystem::Route(); };
-    loop.endOfFrame = [] { Resources::Tick(); };
-    LoadScene("game", scene);
-    Autopilot* pilot = scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+    runtime.LoadScene("game");
+    Autopilot* pilot = runtime.scene().CreateGameObject("Autopilot")->AddComponent<Autopilot>();
     pilot->idle = idle;
     for (int frame = 0; frame < 120 * 30 && !Application::quitRequested; ++frame)
-        loop.Frame(1.0f / 30.0f);
+        runtime.Frame(1.0f / 30.0f);
     EXPECT_TRUE(DesignerCheck::failures().empty());
     LevelRun run;
     // The pilot has gone on through the result screen, which builds the next layout.
@@ -92,7 +79,6 @@ TEST(ShippedLevelPlay, AutopilotWinsEveryDesignedLevel) {
         const LevelRun run = PlayLevel(level, prefs, false);
         EXPECT_TRUE(run.won) << "level " << level << (run.failed ? " failed" : " did not finish");
     }
-    PrefsStore::FlushNow();
     std::filesystem::remove_all(prefs);
 }
 
@@ -109,6 +95,5 @@ TEST(ShippedLevelPlay, ANeverSteeringPlayerFailsEveryLevelThatNeedsALean) {
         EXPECT_EQ(run.won, !run.needsLean) << "level " << level;
     }
     EXPECT_GE(leaning, LevelController::DesignedLevels / 2) << "most levels ask for a lean";
-    PrefsStore::FlushNow();
     std::filesystem::remove_all(prefs);
 }

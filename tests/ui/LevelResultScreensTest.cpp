@@ -26,10 +26,6 @@ protected:
         // The ads manager listens to the network it finds at start.
         UseAds(Script());
         ScreenChange::SetUp();
-        loop.endOfFrame = [] {
-            Resources::Tick();
-            PlatformServices::Tick(Time::unscaledDeltaTime);
-        };
         for (int frame = 0; frame < 120 && !PlatformServices::Ads().IsReady("rewardedVideo"); ++frame)
             Frames(1);
     }

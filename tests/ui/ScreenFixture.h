@@ -34,8 +34,6 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        loop.routeInput = [] { UIEventSystem::Route(); };
-        loop.endOfFrame = [] { Resources::Tick(); };
         SystemInfo::systemMemorySize = 8000;
     }
 

@@ -13,49 +13,34 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
+#include "platform/app/Interrupt.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/ReplayOptions.h"
+#include "platform/app/Runtime.h"
 #include "platform/app/ScriptedInput.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
-#include "platform/core/EngineContext.h"
 #include "platform/core/Input.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerCheck.h"
 #include "platform/data/PrefsDump.h"
 #include "platform/data/PrefsStore.h"
-#include "platform/data/Resources.h"
-#include "platform/data/TemplateLoader.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Font.h"
-#include "platform/render/MaterialLibrary.h"
 #include "platform/render/ProgramCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/replay/SessionPlayer.h"
 #include "platform/replay/SessionRecorder.h"
 #include "platform/sdk/AdScript.h"
 #include "platform/sdk/LocalAnalytics.h"
-#include "platform/sdk/PlatformServices.h"
 #include "platform/sequence/SequenceRunner.h"
-#include "platform/ui/AdOverlayView.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIBatch.h"
-#include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t sequencesAsked = 0;
-
-void OnInterrupt(int) {
-    interrupted = 1;
-}
 
 // SIGUSR1 asks for the debug listing of running sequences after the current frame.
 void OnListSequences(int) {
@@ -126,29 +111,25 @@ bool PresentCover(const std::function<void(Scene&)>& build, Host& host, UIBatch&
     return true;
 }
 
-// Whatever way the run ends, progress is saved and the services close.
-struct Shutdown {
-    ~Shutdown() {
-        PrefsStore::FlushNow();
-        PlatformServices::Stop();
-        AudioSystem::Close();
-    }
-};
+void SetUpLogging() {
+    // Logs go to stderr so that stdout carries only results (the autopilot's lines).
+    spdlog::set_default_logger(
+        std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()));
+    // SPDLOG_LEVEL=debug shows the start-up timing and other detail.
+    spdlog::cfg::load_env_levels();
+}
 
 // What the frames use, on the heap: in a browser they run after Run has returned (MainLoop), so
 // nothing they touch may live on its stack. The members are made in this order while the game
-// starts and go in the reverse order: the scene before the services, the window last.
+// starts and go in the reverse order: the run (scene, services, sound) before the window.
 struct RunningGame {
+    AppOptions o;
+    Clock::time_point processStart;
     SessionPlayer player;
     ScriptedInput script;
     SessionRecorder recorder;
     Host host;
-    std::optional<Shutdown> shutdown;
-    std::optional<Scene> scene;
-    std::optional<PhysicsWorld> physics;
-    std::optional<FrameLoop> loop;
-    /// The game going to the background or coming back (true = paused).
-    std::function<void(bool)> pause;
+    Runtime runtime;
     FrameTimer timer;
     /// The UI of the frame being drawn, and whether the last frame's covered the whole screen.
     UIBatch ui;
@@ -159,76 +140,62 @@ struct RunningGame {
     bool coverPresented = false;
     bool screenshotTaken = false;
     int exitCode = 0;
+
+    ~RunningGame() { Interrupt::Uninstall(); }
+
+    bool replaying() const { return !o.replayFile.empty(); }
+    bool drawing() const { return !o.noRender; }
+    bool offscreen() const { return o.headless || o.noRender; }
+
+    /// Opens the files the command line names (a session to replay, scripted input, a recording);
+    /// an exit code when the run ends here.
+    std::optional<int> OpenSessionFiles(const CommandLineExtension& flags);
+    /// Opens the run, with the window and the cover shown before the sound and the services start.
+    bool Open(const std::function<void(Scene&)>& buildCover, const CommandLineExtension& flags);
+    bool OpenHost(const std::function<void(Scene&)>& buildCover);
+    /// Draws the scene and the UI, unless this frame is not drawn.
+    void Render();
+    /// Connects the window's pause and background notices to the run.
+    void ConnectHost();
+    /// One frame of the game; false once the run is over.
+    bool Frame(bool draw);
+    /// The checks and the work behind the first frame; false when the designer data refuses the start.
+    bool AfterFirstFrame();
+    /// Takes the screenshot when it is due; false when writing it failed.
+    bool TakeScreenshotIfDue(bool last);
+    void Finish();
 };
 
-}  // namespace
+std::optional<int> FailSessionFile(const char* flag, const std::string& error) {
+    std::fprintf(stderr, "ringroll: %s: %s\n", flag, error.c_str());
+    return 2;
+}
 
-int App::Run(int argc, const char* const* argv) {
-    const auto processStart = Clock::now();
-    // The run owns the engine's state and starts it fresh.
-    EngineContext::Get().Reset();
-    // Logs go to stderr so that stdout carries only results (the autopilot's lines).
-    spdlog::set_default_logger(
-        std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()));
-    // SPDLOG_LEVEL=debug shows the start-up timing and other detail.
-    spdlog::cfg::load_env_levels();
-    const ParseResult parsed = ParseCommandLine(argc, argv, options_);
-    if (parsed.exitCode) {
-        std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
-        return *parsed.exitCode;
+std::optional<int> RunningGame::OpenSessionFiles(const CommandLineExtension& flags) {
+    std::string error;
+    if (replaying()) {
+        if (!player.Load(o.replayFile, error)) return FailSessionFile("--replay", error);
+        ApplyReplayHeader(player.header(), o);
+        if (flags.replay) flags.replay(player.header());
     }
-    const AppOptions& o = options_;
-    const auto game = std::make_shared<RunningGame>();
-    SessionPlayer& player = game->player;
-    const bool replaying = !o.replayFile.empty();
-    if (replaying) {
-        std::string error;
-        if (!player.Load(o.replayFile, error)) {
-            std::fprintf(stderr, "ringroll: --replay: %s\n", error.c_str());
-            return 2;
-        }
-        ApplyReplayHeader(player.header(), options_);
-    }
-    if (o.seed) Random::InitState(*o.seed);
-    ScriptedInput& script = game->script;
-    if (!o.inputFile.empty()) {
-        std::string error;
-        if (!script.Load(o.inputFile, error)) {
-            std::fprintf(stderr, "ringroll: --input: %s\n", error.c_str());
-            return 2;
-        }
-    }
-
+    if (!o.inputFile.empty() && !script.Load(o.inputFile, error)) return FailSessionFile("--input", error);
     if (o.dumpPrefs) {
         std::printf("%s\n", DumpPrefs(PrefsStore::DirOrDefault(o.prefsDir)).c_str());
         return 0;
     }
-    SessionRecorder& recorder = game->recorder;
     if (!o.recordFile.empty()) {
-        std::string error;
-        if (!recorder.Open(o.recordFile, error)) {
-            std::fprintf(stderr, "ringroll: --record: %s\n", error.c_str());
-            return 2;
-        }
+        if (!recorder.Open(o.recordFile, error)) return FailSessionFile("--record", error);
         const std::filesystem::path dir = PrefsStore::DirOrDefault(o.prefsDir);
         if (!dir.empty()) recorder.KeepStartFiles(dir);
     }
-    if (replaying) {
-        std::string error;
-        if (!player.PrepareFolder(o.prefsDir, error)) {
-            std::fprintf(stderr, "ringroll: --replay: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    PrefsStore::Open(o.prefsDir);
+    if (replaying() && !player.PrepareFolder(o.prefsDir, error)) return FailSessionFile("--replay", error);
+    return std::nullopt;
+}
+
+bool RunningGame::OpenHost(const std::function<void(Scene&)>& buildCover) {
     // The linked GL programs are kept beside the player's data, so that later starts compile none.
     if (PrefsStore::SavesToDir()) ProgramCache::SetDirectory(PrefsStore::Instance().Dir() / "programs");
-    // Text is laid out from the first frame, drawn or not: the atlas bakes while the rest starts.
-    Font::PreloadDefault();
-
-    Host& host = game->host;
-    const bool drawing = !o.noRender;
-    if (drawing) {
+    if (drawing()) {
         HostOptions hostOptions;
         hostOptions.headless = o.headless;
         hostOptions.width = o.window.width;
@@ -238,7 +205,7 @@ int App::Run(int argc, const char* const* argv) {
         std::string error;
         if (!host.Open(hostOptions, error)) {
             std::fprintf(stderr, "ringroll: %s\n", error.c_str());
-            return 1;
+            return false;
         }
     } else {
         Screen::width = o.window.width;
@@ -246,172 +213,174 @@ int App::Run(int argc, const char* const* argv) {
     }
     Screen::reportedWidth = o.screen ? o.screen->width : Screen::width;
     Screen::reportedHeight = o.screen ? o.screen->height : Screen::height;
-    if (o.quality >= 0) Application::qualityLevel = o.quality;
-    if (!o.assets.empty()) {
-        TemplateLoader::SetAssetsRoot(o.assets);
-        MaterialLibrary::SetDirectory(o.assets + "/materials");
-    }
-    Renderer::InstallAssetLoaders();
     // The first frame's cover shows before the sound, the services, the scene and the managers start,
     // which the player would otherwise wait for in front of an empty window.
-    if (drawing && buildCover && MainLoop::ShowsFramesBeforeRun()) {
-        game->coverPresented = PresentCover(buildCover, host, game->ui);
-        if (game->coverPresented) LogFirstPresent(processStart);
+    if (drawing() && buildCover && MainLoop::ShowsFramesBeforeRun()) {
+        coverPresented = PresentCover(buildCover, host, ui);
+        if (coverPresented) LogFirstPresent(processStart);
     }
-    const bool offscreen = o.headless || o.noRender;
-    AudioSystem::Open(offscreen);
-    AudioSystem::SetMuted(o.mute);
-    ServicesOptions services;
-    services.headless = offscreen;
-    services.adScript = ParseAdScript(o.ads).value_or(AdScript::Finish);
-    // A game that does not hold the data folder keeps its device id and analytics in memory too.
-    if (PrefsStore::SavesToDir()) services.prefsDir = PrefsStore::Instance().Dir();
-    const int64_t sessionStart = replaying ? player.header().startTime : LocalAnalytics::UnixMilliseconds();
-    if (replaying || recorder.IsOpen()) services.analyticsClock = SessionClock(sessionStart);
-    PlatformServices::Start(services);
-    if (replaying) player.ApplyDeviceFacts();
-    if (recorder.IsOpen())
-        recorder.Begin(ReplayHeaderOf(o, {Screen::width, Screen::height},
-                                      {Screen::reportedWidth, Screen::reportedHeight}, sessionStart));
-    game->shutdown.emplace();
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-#ifdef SIGUSR1
-    std::signal(SIGUSR1, OnListSequences);
-#endif
+    return true;
+}
 
-    Scene& scene = game->scene.emplace();
-    PhysicsWorld& physics = game->physics.emplace();
-    FrameLoop& loop = game->loop.emplace(scene);
-    loop.physicsStep = [&physics](float dt) { physics.Step(dt); };
-    loop.routeInput = [] { UIEventSystem::Route(); };
-    if (drawing) {
-        loop.render = [&running = *game] {
-            if (!running.drawThisFrame) return;
-            Scene& scene = *running.scene;
-            UIBatch& ui = running.ui;
-            // The UI is collected first. The first frame of a cover over the whole screen (the loading
-            // overlay as the game starts) leaves out the 3D scene beneath it and shows soonest; the
-            // frames behind the cover after it draw the scene, which compiles its programs and uploads
-            // its meshes before it shows.
-            const bool covered = CollectUi(scene, ui);
-            if (!covered || running.coveredBefore) Renderer::Render(scene);
-            running.coveredBefore = covered;
-            UIRenderer::Render(ui);
-        };
+bool RunningGame::Open(const std::function<void(Scene&)>& buildCover, const CommandLineExtension& flags) {
+    RuntimeOptions options;
+    options.prefsDir = PrefsStore::DirOrDefault(o.prefsDir);
+    options.assets = o.assets;
+    options.offscreen = offscreen();
+    options.mute = o.mute;
+    options.seed = o.seed;
+    options.quality = o.quality;
+    options.ads = ParseAdScript(o.ads).value_or(AdScript::Finish);
+    const int64_t sessionStart = replaying() ? player.header().startTime : LocalAnalytics::UnixMilliseconds();
+    if (replaying() || recorder.IsOpen()) options.analyticsClock = SessionClock(sessionStart);
+    options.beforeSound = [this, &buildCover] { return OpenHost(buildCover); };
+    if (!runtime.Open(options)) return false;
+    if (replaying()) player.ApplyDeviceFacts();
+    if (recorder.IsOpen()) {
+        ReplayHeader header = ReplayHeaderOf(o, {Screen::width, Screen::height},
+                                             {Screen::reportedWidth, Screen::reportedHeight}, sessionStart);
+        if (flags.record) flags.record(header);
+        recorder.Begin(header);
     }
-    loop.endOfFrame = [] {
-        Resources::Tick();
-        PlatformServices::Tick(Time::unscaledDeltaTime);
-        PrefsStore::Tick();
-    };
-    game->pause = [&scene](bool paused) {
-        scene.SendApplicationPause(paused);
-        AudioSystem::SetPaused(paused);
-        if (paused) PrefsStore::FlushNow();
-    };
+    if (drawing()) runtime.loop().render = [this] { Render(); };
+    ConnectHost();
+    return true;
+}
+
+void RunningGame::Render() {
+    if (!drawThisFrame) return;
+    Scene& scene = runtime.scene();
+    // The UI is collected first. The first frame of a cover over the whole screen (the loading
+    // overlay as the game starts) leaves out the 3D scene beneath it and shows soonest; the frames
+    // behind the cover after it draw the scene, which compiles its programs and uploads its meshes
+    // before it shows.
+    const bool covered = CollectUi(scene, ui);
+    if (!covered || coveredBefore) Renderer::Render(scene);
+    coveredBefore = covered;
+    UIRenderer::Render(ui);
+}
+
+void RunningGame::ConnectHost() {
     // A replay pauses where the session did, not when its own window loses focus.
-    if (!replaying) {
-        host.onPause = [&recorder, &pause = game->pause](bool paused) {
+    if (!replaying()) {
+        host.onPause = [this](bool paused) {
             if (recorder.IsOpen()) recorder.Paused(paused);
-            pause(paused);
+            runtime.Pause(paused);
         };
     }
     host.onWillEnterBackground = [] { PrefsStore::FlushNow(); };
+}
 
+bool RunningGame::Frame(bool draw) {
+    if (Interrupt::Requested() || Application::quitRequested) return false;
+    if (drawing() && !host.PumpEvents()) return false;
+    if (replaying() && player.finished()) return false;
+    float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : timer.Lap();
+    script.FeedUntil(Time::unscaledTime + dt);
+    if (replaying()) dt = player.PlayFrame([this](bool paused) { runtime.Pause(paused); });
+    if (recorder.IsOpen())
+        recorder.Frame(dt, {Screen::width, Screen::height}, EngineContext::Part<InputState>().queued);
+    drawThisFrame = draw;
+    runtime.Frame(dt);
+    if (sequencesAsked) {
+        sequencesAsked = 0;
+        SequenceRunner::Of(runtime.scene()).LogRunning();
+    }
+    if (Time::frameCount == 1 && !ReportDesignerFailures()) {
+        exitCode = 1;
+        return false;
+    }
+    const bool last = Application::quitRequested || (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds) ||
+                      (replaying() && player.finished());
+    if (!TakeScreenshotIfDue(last)) return false;
+    if (drawing() && draw) host.Present();
+    if (Time::frameCount == 1 && !AfterFirstFrame()) return false;
+    if (last) return false;
+    // A headless replay runs as fast as it can, as a run with --fixed-dt does; a browser paces the
+    // frames itself.
+    if (!o.fixedDt && !o.vsync && !(replaying() && offscreen()) && !MainLoop::PacedByPlatform())
+        timer.Pace(Application::targetFrameRate);
+    return true;
+}
+
+bool RunningGame::TakeScreenshotIfDue(bool last) {
+    const bool due = o.screenshotAt ? Time::unscaledTime + 1e-9 >= *o.screenshotAt : last;
+    if (!drawing() || screenshotTaken || !due) return true;
+    std::string error;
+    screenshotTaken = host.SaveScreenshot(o.screenshot, error);
+    if (screenshotTaken) return true;
+    spdlog::error("screenshot: {}", error);
+    exitCode = 1;
+    return false;
+}
+
+bool RunningGame::AfterFirstFrame() {
+    if (!coverPresented) LogFirstPresent(processStart);
+    // What the first frame did not need is checked behind it, and still refuses the start.
+    DesignerCheck::RunDeferred();
+    if (!ReportDesignerFailures()) {
+        exitCode = 1;
+        return false;
+    }
+    DesignerCheck::MarkStarted();
+    // The icons the screens and the HUD show are painted behind the loading overlay, which shows
+    // none: painting them during the start only took cores from it.
+    Sprite::PaintIconsAhead();
+    return true;
+}
+
+void RunningGame::Finish() {
+    // A screenshot asked for and never written is a failed run, not a quiet success.
+    if (!screenshotTaken && exitCode == 0) {
+        if (o.noRender)
+            spdlog::error("screenshot {}: not taken: nothing is drawn with --no-render", o.screenshot);
+        else
+            spdlog::error("screenshot {}: not taken: the run ended at {:.1f} s of game time", o.screenshot,
+                          Time::unscaledTime);
+        exitCode = 1;
+    }
+    spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount, Time::unscaledTime,
+                  std::chrono::duration<double>(Clock::now() - processStart).count());
+    if (exitCode == 0) SequenceRunner::Of(runtime.scene()).LogRunning();
+    // Whatever way the run ends, progress is saved and the services close.
+    runtime.Close();
+}
+
+}  // namespace
+
+int App::Run(int argc, const char* const* argv) {
+    const auto processStart = Clock::now();
+    SetUpLogging();
+    const ParseResult parsed = ParseCommandLine(argc, argv, options_, flags);
+    if (parsed.exitCode) {
+        std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+        return *parsed.exitCode;
+    }
+    // The frames may outlive this call (MainLoop): they keep the options of their own.
+    const auto game = std::make_shared<RunningGame>();
+    game->o = options_;
+    game->processStart = processStart;
+    if (const std::optional<int> exit = game->OpenSessionFiles(flags)) return *exit;
+    options_ = game->o;
+    Interrupt::Install();
+#ifdef SIGUSR1
+    std::signal(SIGUSR1, OnListSequences);
+#endif
+    if (!game->Open(buildCover, flags)) return 1;
     if (beforeSceneLoad) beforeSceneLoad();
     try {
-        LoadScene(o.scene, scene);
+        game->runtime.LoadScene(options_.scene);
     } catch (const DataError& e) {
         std::fprintf(stderr, "ringroll: %s\n", e.what());
         return 1;
     }
     if (!ReportDesignerFailures()) return 1;
-    GameObject* adOverlay = scene.CreateGameObject("AdOverlay");
-    adOverlay->AddComponent<AdOverlayView>();
-    scene.DontDestroyOnLoad(adOverlay);
-    if (onSceneLoaded) onSceneLoaded(scene);
-
+    if (onSceneLoaded) onSceneLoaded(game->runtime.scene());
     game->timer = FrameTimer();
-    game->screenshotTaken = o.screenshot.empty();
-    // One frame of the game; false once the run is over.
-    auto frame = [game, drawing, offscreen, replaying, processStart](bool draw) {
-        const AppOptions& o = options();
-        Host& host = game->host;
-        Scene& scene = *game->scene;
-        SessionPlayer& player = game->player;
-        if (interrupted || Application::quitRequested) return false;
-        if (drawing && !host.PumpEvents()) return false;
-        if (replaying && player.finished()) return false;
-        float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : game->timer.Lap();
-        game->script.FeedUntil(Time::unscaledTime + dt);
-        if (replaying) dt = player.PlayFrame(game->pause);
-        if (game->recorder.IsOpen())
-            game->recorder.Frame(dt, {Screen::width, Screen::height},
-                                 EngineContext::Part<InputState>().queued);
-        game->drawThisFrame = draw;
-        game->loop->Frame(dt);
-        if (sequencesAsked) {
-            sequencesAsked = 0;
-            SequenceRunner::Of(scene).LogRunning();
-        }
-        if (Time::frameCount == 1 && !ReportDesignerFailures()) {
-            game->exitCode = 1;
-            return false;
-        }
-        const bool last = Application::quitRequested ||
-                          (o.seconds && Time::unscaledTime + 1e-9 >= *o.seconds) ||
-                          (replaying && player.finished());
-        const bool shotDue = o.screenshotAt ? Time::unscaledTime + 1e-9 >= *o.screenshotAt : last;
-        if (drawing && !game->screenshotTaken && shotDue) {
-            std::string error;
-            if (host.SaveScreenshot(o.screenshot, error)) {
-                game->screenshotTaken = true;
-            } else {
-                spdlog::error("screenshot: {}", error);
-                game->exitCode = 1;
-                return false;
-            }
-        }
-        if (drawing && draw) host.Present();
-        if (Time::frameCount == 1) {
-            if (!game->coverPresented) LogFirstPresent(processStart);
-            // What the first frame did not need is checked behind it, and still refuses the start.
-            DesignerCheck::RunDeferred();
-            if (!ReportDesignerFailures()) {
-                game->exitCode = 1;
-                return false;
-            }
-            DesignerCheck::MarkStarted();
-            // The icons the screens and the HUD show are painted behind the loading overlay, which
-            // shows none: painting them during the start only took cores from it.
-            Sprite::PaintIconsAhead();
-        }
-        if (last) return false;
-        // A headless replay runs as fast as it can, as a run with --fixed-dt does; a browser paces
-        // the frames itself.
-        if (!o.fixedDt && !o.vsync && !(replaying && offscreen) && !MainLoop::PacedByPlatform())
-            game->timer.Pace(Application::targetFrameRate);
-        return true;
-    };
-    auto finish = [game, processStart]() {
-        // A screenshot asked for and never written is a failed run, not a quiet success.
-        if (!game->screenshotTaken && game->exitCode == 0) {
-            if (options().noRender)
-                spdlog::error("screenshot {}: not taken: nothing is drawn with --no-render",
-                              options().screenshot);
-            else
-                spdlog::error("screenshot {}: not taken: the run ended at {:.1f} s of game time",
-                              options().screenshot, Time::unscaledTime);
-            game->exitCode = 1;
-        }
-        spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount,
-                      Time::unscaledTime, std::chrono::duration<double>(Clock::now() - processStart).count());
-        if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
-        PrefsStore::FlushNow();
-    };
+    game->screenshotTaken = options_.screenshot.empty();
     // A fixed frame time runs the frames as fast as they go, except where a screenshot is asked
     // for: it may be due on any frame, so every frame is drawn.
-    MainLoop::Run(frame, finish, o.fixedDt.has_value() && o.screenshot.empty());
+    MainLoop::Run([game](bool draw) { return game->Frame(draw); }, [game] { game->Finish(); },
+                  options_.fixedDt.has_value() && options_.screenshot.empty());
     return game->exitCode;
 }

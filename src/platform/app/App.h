@@ -1,7 +1,7 @@
 #pragma once
-// The application: parses the command line, opens the host (a window, an
-// offscreen context, or nothing with --no-render), wires the engine systems into
-// the frame loop, loads the scene and runs frames until it is told to stop.
+// The application: reads the command line, opens the host (a window, an offscreen context, or
+// nothing with --no-render) and the run (Runtime.h), loads the scene and paces its frames until it
+// is told to stop.
 
 #include <functional>
 
@@ -15,9 +15,11 @@ public:
     /// 1 when the game cannot start, e.g. on bad designer data).
     int Run(int argc, const char* const* argv);
 
-    /// The options of the running app.
-    static const AppOptions& options() { return options_; }
+    /// The engine's options of this run, once Run has read them.
+    const AppOptions& options() const { return options_; }
 
+    /// The game's own flags, parsed with the engine's.
+    CommandLineExtension flags;
     /// Called with the saved data open, just before the scene loads (the game stores start-up choices).
     std::function<void()> beforeSceneLoad;
     /// Called once the scene is loaded, before the first frame (the game adds its drivers here).
@@ -27,5 +29,5 @@ public:
     std::function<void(Scene&)> buildCover;
 
 private:
-    static inline AppOptions options_;
+    AppOptions options_;
 };

@@ -77,10 +77,12 @@ std::string RepeatedFlag(int argc, const char* const* argv) {
 }
 
 // A replay takes from its file everything that changes play, and needs a folder of its own to save into.
-void ExcludeFromReplay(CLI::App& app, CLI::Option* replay, CLI::Option* input) {
-    for (const char* flag :
-         {"--record", "--autoplay", "--levels", "--claim", "--level", "--seconds", "--seed", "--fixed-dt",
-          "--window", "--screen", "--ads", "--quality", "--scene", "--assets", "--dump-prefs"})
+void ExcludeFromReplay(CLI::App& app, CLI::Option* replay, CLI::Option* input,
+                       const std::vector<std::string>& gamePlayFlags) {
+    for (const char* flag : {"--record", "--seconds", "--seed", "--fixed-dt", "--window", "--screen", "--ads",
+                             "--quality", "--scene", "--assets", "--dump-prefs"})
+        replay->excludes(app.get_option(flag));
+    for (const std::string& flag : gamePlayFlags)
         replay->excludes(app.get_option(flag));
     replay->excludes(input);
     replay->needs(app.get_option("--prefs-dir"));
@@ -88,35 +90,16 @@ void ExcludeFromReplay(CLI::App& app, CLI::Option* replay, CLI::Option* input) {
 
 }  // namespace
 
-ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options) {
+ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options,
+                             const CommandLineExtension& extension) {
     CLI::App app{"Ringroll: roll the ring, keep the parts, kick them over the multiplier cubes."};
     app.name("ringroll");
     std::string window;
     std::string screen;
     app.add_flag("--headless", options.headless, "Render offscreen without a window (no display needed)");
     app.add_flag("--no-render", options.noRender, "Simulate headless without drawing anything");
-    std::string autoplay;
-    app.add_option(
-           "--autoplay", autoplay,
-           "Let the autopilot play (\"idle\": tap to start and never steer; \"mix\": before each level "
-           "choose from --seed to steer or idle, to claim or decline, and to shop after it); prints one line "
-           "per level")
-        ->expected(0, 1)
-        ->default_str("play")
-        ->check(CLI::IsMember({"play", "idle", "mix"}));
-    app.add_option("--levels", options.levels,
-                   "Levels the autopilot plays in a row through the result screens and the main menu "
-                   "(default 1); a failed level is played again unless --claim skips it")
-        ->check(CLI::Range(1, 100000));
-    app.add_flag("--claim", options.claim,
-                 "On the result screens the autopilot watches the video (CLAIM X2, or skipping a failed "
-                 "level) instead of declining; see --ads");
-    app.add_flag("--shop", options.shop,
-                 "After each level the autopilot opens the store, unlocks a skin whenever it can pay for one "
-                 "(watching the store's video once a visit when it cannot) and wears it; prints a line per "
-                 "unlock and per chest visit");
-    app.add_option("--level", options.level, "Start at this level (stored as the current level)")
-        ->check(CLI::Range(1, 100000));
+    // The game's flags come next in --help, and before --replay, which names them when it refuses them.
+    if (extension.addFlags) extension.addFlags(app);
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
         ->check(FiniteRange(0.0, 1.0e7));
     app.add_option("--seed", options.seed, "Seed for the random numbers")->check(SeedValidator());
@@ -154,7 +137,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_option("--assets", options.assets, "Designer-data folder to read instead of the game's own")
         ->check(CLI::ExistingDirectory);
 
-    ExcludeFromReplay(app, replay, input);
+    ExcludeFromReplay(app, replay, input, extension.playFlags);
 
     ParseResult result;
     if (const std::string repeated = RepeatedFlag(argc, argv); !repeated.empty()) {
@@ -164,9 +147,6 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     }
     try {
         app.parse(argc, argv);
-        options.autoplay = !autoplay.empty();
-        options.autoplayIdle = autoplay == "idle";
-        options.autoplayMix = autoplay == "mix";
         std::string error;
         if (!window.empty() && !(error = ParseSize(window, options.window)).empty())
             error = "--window: " + error;

@@ -3,8 +3,15 @@
 // (exit code 2); --help lists every flag.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+struct ReplayHeader;
 
 struct Size2 {
     int width = 0;
@@ -14,19 +21,6 @@ struct Size2 {
 struct AppOptions {
     bool headless = false;
     bool noRender = false;
-    bool autoplay = false;
-    /// "--autoplay idle": the autopilot taps to start and never steers.
-    bool autoplayIdle = false;
-    /// "--autoplay mix": before each level the autopilot draws from --seed whether to steer or idle,
-    /// whether to claim or decline, and whether to shop after it.
-    bool autoplayMix = false;
-    /// The autopilot watches the video on the result screens instead of declining.
-    bool claim = false;
-    /// Back on the main menu after each level, the autopilot shops in the store.
-    bool shop = false;
-    int levels = 1;
-    /// The level to start at, stored as the current level before the scene starts.
-    std::optional<int> level;
     std::optional<double> seconds;
     std::optional<uint32_t> seed;
     std::optional<double> fixedDt;
@@ -52,6 +46,18 @@ struct AppOptions {
     std::string assets;
 };
 
+/// The flags a game adds to the engine's own. The game keeps their values; the engine parses them
+/// with its own, lists them in --help and refuses the play flags beside --replay.
+struct CommandLineExtension {
+    /// Adds the game's flags to the parser (CLI11's add_flag and add_option), before it parses.
+    std::function<void(CLI::App&)> addFlags;
+    /// The game's flags that change play: a replay takes them from its file, so --replay refuses them.
+    std::vector<std::string> playFlags;
+    /// Writes the game's play values into a recording's header, and takes them back from it for a replay.
+    std::function<void(ReplayHeader&)> record;
+    std::function<void(const ReplayHeader&)> replay;
+};
+
 struct ParseResult {
     /// Set when the program should stop now with this exit code (help shown, or an error).
     std::optional<int> exitCode;
@@ -59,5 +65,6 @@ struct ParseResult {
     std::string message;
 };
 
-/// Parses argv into `options`.
-ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options);
+/// Parses argv into `options`, and the game's flags into what `extension` bound them to.
+ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options,
+                             const CommandLineExtension& extension = {});

@@ -5,29 +5,16 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
-#include <csignal>
 
 #include "platform/app/GlContextRequest.h"
 #include "platform/app/HostEglSurface.h"
+#include "platform/app/Interrupt.h"
 #include "platform/app/Screenshot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/render/GlContext.h"
 
 namespace {
-
-// Set from the signal handler; PumpEvents turns it into a quit.
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) {
-    interrupted = 1;
-}
-
-struct SignalHandlers {
-    void (*previousInt)(int) = SIG_DFL;
-    void (*previousTerm)(int) = SIG_DFL;
-};
-SignalHandlers savedSignals;
 
 // SDL calls the filter on the thread that posts the event; on phones the backgrounding notice
 // must be handled right there, before the system suspends the process.
@@ -93,9 +80,8 @@ bool Host::Open(const HostOptions& options, std::string& error) {
 
     GlContext::BeginNewContext();
     SDL_SetEventFilter(EventFilter, this);
-    savedSignals.previousInt = std::signal(SIGINT, OnInterrupt);
-    savedSignals.previousTerm = std::signal(SIGTERM, OnInterrupt);
-    interrupted = 0;
+    // SIGINT and SIGTERM end the event pump.
+    Interrupt::Install();
     quitting_ = false;
     paused_ = false;
     open_ = true;
@@ -152,8 +138,7 @@ bool Host::OpenEglFallback(const HostOptions& options, std::string& error) {
 void Host::Close() {
     if (open_) {
         SDL_SetEventFilter(nullptr, nullptr);
-        std::signal(SIGINT, savedSignals.previousInt);
-        std::signal(SIGTERM, savedSignals.previousTerm);
+        Interrupt::Uninstall();
         GlContext::EndContext();
     }
     if (context_) SDL_GL_DeleteContext(context_);
@@ -192,7 +177,7 @@ bool Host::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);
-    if (interrupted) quitting_ = true;
+    if (Interrupt::Requested()) quitting_ = true;
     return !quitting_;
 }
 

@@ -8,7 +8,6 @@ ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSi
     ReplayHeader header;
     // Without --seed the random numbers start from their generator's own default seed.
     header.seed = options.seed.value_or(std::mt19937::default_seed);
-    header.level = options.level;
     header.ads = options.ads;
     header.quality = options.quality;
     header.scene = options.scene;
@@ -22,7 +21,6 @@ ReplayHeader ReplayHeaderOf(const AppOptions& options, PixelSize window, PixelSi
 
 void ApplyReplayHeader(const ReplayHeader& header, AppOptions& options) {
     options.seed = header.seed;
-    options.level = header.level;
     options.ads = header.ads;
     options.quality = header.quality;
     options.scene = header.scene;

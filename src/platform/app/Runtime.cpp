@@ -1,0 +1,96 @@
+#include "platform/app/Runtime.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/data/GameFolders.h"
+#include "platform/data/PrefsStore.h"
+#include "platform/data/Resources.h"
+#include "platform/data/TemplateLoader.h"
+#include "platform/render/Font.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/Renderer.h"
+#include "platform/sdk/PlatformServices.h"
+#include "platform/ui/AdOverlayView.h"
+#include "platform/ui/UIEventSystem.h"
+
+void Runtime::StartFresh() {
+    EngineContext::Get().Reset();
+    Resources::CancelAll();
+    TemplateLoader::Clear();
+    TemplateLoader::SetAssetsRoot(GameFolders::Assets().string());
+    AudioSystem::ClearCalls();
+}
+
+bool Runtime::Open(const RuntimeOptions& options) {
+    Close();
+    StartFresh();
+    if (options.seed) Random::InitState(*options.seed);
+    open_ = true;
+
+    PrefsStore::Open(options.prefsDir);
+
+    if (!options.assets.empty()) {
+        TemplateLoader::SetAssetsRoot(options.assets);
+        MaterialLibrary::SetDirectory(options.assets + "/materials");
+    }
+    Renderer::InstallAssetLoaders();
+    // Text is laid out from the first frame, drawn or not: the atlas bakes while the rest starts.
+    Font::PreloadDefault();
+
+    if (options.beforeSound && !options.beforeSound()) {
+        Close();
+        return false;
+    }
+    if (options.quality >= 0) Application::qualityLevel = options.quality;
+
+    AudioSystem::Open(options.offscreen);
+    AudioSystem::SetMuted(options.mute);
+    ServicesOptions services;
+    services.headless = options.offscreen;
+    services.adScript = options.ads;
+    // A game that does not hold the data folder keeps its device id and analytics in memory too.
+    if (PrefsStore::SavesToDir()) services.prefsDir = PrefsStore::Instance().Dir();
+    services.analyticsClock = options.analyticsClock;
+    PlatformServices::Start(services);
+
+    scene_.emplace();
+    physics_.emplace();
+    loop_.emplace(*scene_);
+    loop_->physicsStep = [this](float dt) { physics_->Step(dt); };
+    loop_->routeInput = [] { UIEventSystem::Route(); };
+    loop_->endOfFrame = [] {
+        Resources::Tick();
+        PlatformServices::Tick(Time::unscaledDeltaTime);
+        PrefsStore::Tick();
+    };
+    return true;
+}
+
+void Runtime::LoadScene(const std::string& name) {
+    ::LoadScene(name, *scene_);
+    // The simulated ads show over every screen, and stay through scene loads.
+    GameObject* adOverlay = scene_->CreateGameObject("AdOverlay");
+    adOverlay->AddComponent<AdOverlayView>();
+    scene_->DontDestroyOnLoad(adOverlay);
+}
+
+void Runtime::Pause(bool paused) {
+    scene_->SendApplicationPause(paused);
+    AudioSystem::SetPaused(paused);
+    if (paused) PrefsStore::FlushNow();
+}
+
+void Runtime::Close() {
+    if (!open_) return;
+    open_ = false;
+    loop_.reset();
+    physics_.reset();
+    scene_.reset();
+    PrefsStore::FlushNow();
+    PlatformServices::Stop();
+    AudioSystem::Close();
+    StartFresh();
+}
