@@ -20,6 +20,7 @@
 #include "gameplay/Autopilot.h"
 #include "gameplay/GameManager.h"
 #include "platform/app/Host.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/UIRenderer.h"
 #include "ring/CircleManager.h"
 #include "ui/UIManager.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/Core.h"
+#include "platform/core/MeshSource.h"
 #include "platform/data/Template.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/physics/MeshCollider.h"
@@ -42,7 +43,7 @@ TEST_F(ShippedTemplates, EverySkinIsTheSharedRingPartInItsOwnLookWithAColliderFr
             const auto* collider = object->GetComponent<MeshCollider>();
             ASSERT_NE(collider, nullptr);
             EXPECT_THAT(collider->hullPoints, ::testing::IsEmpty()) << "the hull is the mesh's";
-            const auto* points = MeshCollider::meshPointsOf(object);
+            const auto* points = MeshSource::PointsOf(object);
             ASSERT_NE(points, nullptr);
             EXPECT_GT(points->size(), 10u);
         }

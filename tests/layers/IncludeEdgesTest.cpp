@@ -1,8 +1,10 @@
 // Keeps the folder tree the architecture: every #include "..." under src/ must follow an edge
-// that cmake/Modules.txt allows, the same table the build makes its libraries from.
+// that cmake/Modules.txt allows, the same table the build makes its libraries from, and between
+// the game's folders one that its folder table allows, with every two-way pair declared.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,6 +48,17 @@ private:
             std::istringstream fields(line);
             std::string name, folders, base;
             fields >> name >> folders;
+            if (name == "folder") {
+                auto& allowed = folderIncludes_[folders];
+                while (fields >> base)
+                    allowed.insert(base);
+                continue;
+            }
+            if (name == "pair") {
+                fields >> base;
+                pairs_.insert(std::minmax(folders, base));
+                continue;
+            }
             Module module;
             module.reach.insert(name);
             std::istringstream folderList(folders);
@@ -63,22 +76,55 @@ private:
             }
             modules_[name] = module;
         }
+        CheckPairs(table);
     }
 
-    /// The module holding `path` (relative to src/): the one with the longest matching folder.
-    std::string ModuleOf(const std::string& path) const {
-        std::string best;
-        size_t bestLength = 0;
+    /// Every two folders that may include each other have a pair line, and every pair line names two such.
+    void CheckPairs(const fs::path& table) {
+        std::set<std::pair<std::string, std::string>> twoWay;
+        for (const auto& [folder, allowed] : folderIncludes_) {
+            for (const std::string& other : allowed) {
+                const auto back = folderIncludes_.find(other);
+                if (back != folderIncludes_.end() && back->second.count(folder))
+                    twoWay.insert(std::minmax(folder, other));
+            }
+        }
+        for (const auto& [a, b] : twoWay) {
+            if (!pairs_.count({a, b}))
+                problems_.push_back(table.string() + ": " + a + " and " + b +
+                                    " include each other, a two-way pair without a pair line");
+        }
+        for (const auto& [a, b] : pairs_) {
+            if (!twoWay.count({a, b}))
+                problems_.push_back(table.string() + ": the pair line of " + a + " and " + b +
+                                    " names folders that do not include each other");
+        }
+    }
+
+    /// The module holding `path` (relative to src/) and the folder of the table it lies in: the
+    /// longest matching folder.
+    std::pair<std::string, std::string> PlaceOf(const std::string& path) const {
+        std::pair<std::string, std::string> best;
         for (const auto& [name, module] : modules_) {
             for (const std::string& folder : module.folders) {
                 const bool holds = path == folder || path.rfind(folder + "/", 0) == 0;
-                if (holds && folder.size() > bestLength) {
-                    best = name;
-                    bestLength = folder.size();
-                }
+                if (holds && folder.size() > best.second.size()) best = {name, folder};
             }
         }
         return best;
+    }
+    std::string ModuleOf(const std::string& path) const { return PlaceOf(path).first; }
+
+    /// Between two folders of the folder table, the including one's line must name the other.
+    std::string FolderProblem(const std::string& path, const std::string& target) const {
+        const std::string from = PlaceOf(path).second;
+        const std::string to = PlaceOf(target).second;
+        const auto line = folderIncludes_.find(from);
+        if (from == to || line == folderIncludes_.end() || !folderIncludes_.count(to) ||
+            line->second.count(to))
+            return {};
+        return "the folder " + from + " may not include " + target + " of the folder " + to +
+               " (add it to the folder line of " + from + ")";
     }
 
     static bool IsEngine(const std::string& path) { return path.rfind("platform/", 0) == 0; }
@@ -102,7 +148,11 @@ private:
                 continue;
             }
             const std::string to = ModuleOf(target);
-            if (modules_.at(from).reach.count(to)) continue;
+            if (modules_.at(from).reach.count(to)) {
+                if (const std::string problem = FolderProblem(path, target); !problem.empty())
+                    problems_.push_back(where + problem);
+                continue;
+            }
             const std::string gameInEngine =
                 IsEngine(path) && !IsEngine(target) ? " (a game header in the engine)" : "";
             problems_.push_back(where + from + " may not include " + target + " of module " +
@@ -135,6 +185,9 @@ private:
 
     fs::path src_;
     std::map<std::string, Module> modules_;
+    /// The game folders each game folder may include, and the declared two-way pairs.
+    std::map<std::string, std::set<std::string>> folderIncludes_;
+    std::set<std::pair<std::string, std::string>> pairs_;
     std::vector<std::string> problems_;
 };
 
@@ -159,7 +212,10 @@ void Write(const fs::path& path, const std::string& text) {
 
 TEST(IncludeEdges, TheCheckNamesEachForbiddenEdgeAndEachFault) {
     const std::string table =
-        "core platform/core\ndata platform/data core\nsdk platform/sdk core\ngame gameplay data\n";
+        "core platform/core\ndata platform/data core\nsdk platform/sdk core\ngame gameplay,ring data\n";
+    const std::string folders =
+        "core platform/core\ndata platform/data core\ngame gameplay,ring data\nfolder gameplay ring\nfolder "
+        "ring\n";
     struct Case {
         const char* what;
         std::string table;
@@ -181,8 +237,17 @@ TEST(IncludeEdges, TheCheckNamesEachForbiddenEdgeAndEachFault) {
          "src/platform/core/B.h:1: \"platform/core/Gone.h\" is not a file under src/"},
         {"a folder without a line", table, "progress/P.h", "\n",
          "src/progress/P.h: the file belongs to no module of the table"},
+        {"between game folders the folder table allows", folders, "gameplay/B.h", "#include \"ring/R.h\"\n",
+         ""},
+        {"between game folders the folder table does not name", folders, "ring/B.h",
+         "#include \"gameplay/G.h\"\n",
+         "src/ring/B.h:1: the folder ring may not include gameplay/G.h of the folder gameplay"},
+        {"a two-way pair without its pair line", folders + "folder ring gameplay\n", "ring/B.h", "\n",
+         "Modules.txt: gameplay and ring include each other, a two-way pair without a pair line"},
+        {"a pair line for folders that do not include each other", folders + "pair gameplay ring\n",
+         "ring/B.h", "\n", "the pair line of gameplay and ring names folders that do not include each other"},
         {"a base listed later",
-         "data platform/data core\ncore platform/core\nsdk platform/sdk core\ngame gameplay data\n",
+         "data platform/data core\ncore platform/core\nsdk platform/sdk core\ngame gameplay,ring data\n",
          "platform/core/B.h", "\n",
          "Modules.txt:1: data builds on core, which is not a module listed above it"},
     };
@@ -192,6 +257,7 @@ TEST(IncludeEdges, TheCheckNamesEachForbiddenEdgeAndEachFault) {
         Write(dir.path() / "src/platform/core/A.h", "\n");
         Write(dir.path() / "src/platform/data/D.h", "\n");
         Write(dir.path() / "src/gameplay/G.h", "\n");
+        Write(dir.path() / "src/ring/R.h", "\n");
         Write(dir.path() / "src" / c.file, c.text);
         const std::vector<std::string> problems =
             IncludeChecker(dir.path() / "Modules.txt", dir.path() / "src").Check();

@@ -7,6 +7,7 @@
 #include "platform/core/EngineContext.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MeshSource.h"
 #include "platform/physics/HullCache.h"
 
 REGISTER_COMPONENT(MeshCollider, Field("isTrigger", &Collider::isTrigger),
@@ -14,7 +15,7 @@ REGISTER_COMPONENT(MeshCollider, Field("isTrigger", &Collider::isTrigger),
 
 const std::vector<Vector3>* MeshCollider::Points() const {
     if (!hullPoints.empty()) return &hullPoints;
-    return meshPointsOf ? meshPointsOf(gameObject()) : nullptr;
+    return MeshSource::PointsOf(gameObject());
 }
 
 Collider::ShapeKey MeshCollider::CurrentShapeKey() const {

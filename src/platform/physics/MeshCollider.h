@@ -1,13 +1,10 @@
 #pragma once
 // A collider shaped as the convex hull of a mesh: of `hullPoints` when they are
-// given, else of the object's mesh, which the render module hands over through
-// `meshPointsOf`. Colliders of one mesh at one scale share one hull build
-// (HullCache). The hull follows the object's world scale. Its shape is centred
-// on the middle of the points' box, which need not be the object's origin (a ring
-// part's mesh lies a ring radius away from its pivot), so that a body made of it
-// turns about its own middle.
+// given, else of the mesh the object shows (MeshSource, the MeshRenderer). Colliders of one mesh at one scale
+// share one hull build (HullCache). The hull follows the object's world scale. Its shape is centred on the
+// middle of the points' box, which need not be the object's origin (a ring part's mesh lies a ring radius
+// away from its pivot), so that a body made of it turns about its own middle.
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,10 +17,6 @@ public:
     /// Points in the object's local space whose convex hull is the shape; when empty the
     /// object's mesh gives them. Assign a new list to change the shape. Default empty.
     std::vector<Vector3> hullPoints;
-
-    /// The vertex positions of an object's mesh, or null when it has none. Set by the render
-    /// module; until then only `hullPoints` shape mesh colliders.
-    static inline std::function<const std::vector<Vector3>*(GameObject*)> meshPointsOf;
 
 protected:
     ShapeKey CurrentShapeKey() const override;

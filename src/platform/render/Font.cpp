@@ -162,6 +162,44 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
+// Packs the glyph cells into the smallest square atlas of 512 to 4096 px that holds them all; its
+// side, or 0 when none does.
+int PackAtlas(std::vector<stbrp_rect>& rects) {
+    for (int size = 512; size <= 4096; size *= 2) {
+        std::vector<stbrp_node> nodes(static_cast<size_t>(size));
+        stbrp_context pack;
+        stbrp_init_target(&pack, size, size, nodes.data(), static_cast<int>(nodes.size()));
+        if (stbrp_pack_rects(&pack, rects.data(), static_cast<int>(rects.size())) != 0) return size;
+    }
+    return 0;
+}
+
+// The atlas's pixels: each cell's distance field copied to where it was packed.
+std::vector<uint8_t> BlitAtlas(const std::vector<GlyphCell>& cells, const std::vector<stbrp_rect>& rects,
+                               int atlasSize) {
+    std::vector<uint8_t> atlas(static_cast<size_t>(atlasSize) * atlasSize, 0);
+    for (const stbrp_rect& r : rects) {
+        const GlyphCell& cell = cells[static_cast<size_t>(r.id)];
+        for (int y = 0; y < cell.height; ++y)
+            std::copy_n(cell.distance.begin() + static_cast<ptrdiff_t>(y) * cell.width, cell.width,
+                        atlas.begin() + (static_cast<ptrdiff_t>(r.y + y) * atlasSize + r.x));
+    }
+    return atlas;
+}
+
+// The kerning of every pair of printable ASCII characters that has one, at the baked size.
+std::unordered_map<uint64_t, float> AsciiKerning(const stbtt_fontinfo& info, float scale) {
+    std::unordered_map<uint64_t, float> kerning;
+    for (int left = 0x20; left <= 0x7E; ++left) {
+        for (int right = 0x20; right <= 0x7E; ++right) {
+            const int kern = stbtt_GetCodepointKernAdvance(&info, left, right);
+            if (kern != 0)
+                kerning[(static_cast<uint64_t>(left) << 32) | static_cast<uint64_t>(right)] = kern * scale;
+        }
+    }
+    return kerning;
+}
+
 std::future<std::unique_ptr<Font>>& PendingDefault() {
     static std::future<std::unique_ptr<Font>> pending;
     return pending;
@@ -227,28 +265,13 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
             rects.push_back(stbrp_rect{static_cast<int>(i), cells[i].width + GlyphPadding,
                                        cells[i].height + GlyphPadding, 0, 0, 0});
 
-    bool fitted = false;
-    for (int size = 512; size <= 4096 && !fitted; size *= 2) {
-        std::vector<stbrp_node> nodes(static_cast<size_t>(size));
-        stbrp_context pack;
-        stbrp_init_target(&pack, size, size, nodes.data(), static_cast<int>(nodes.size()));
-        fitted = stbrp_pack_rects(&pack, rects.data(), static_cast<int>(rects.size())) != 0;
-        font->atlasSize_ = size;
-    }
-    if (!fitted) {
+    font->atlasSize_ = PackAtlas(rects);
+    if (font->atlasSize_ == 0) {
         error = "font " + path + ": glyphs do not fit a 4096 px atlas";
         return nullptr;
     }
-
     const int atlasSize = font->atlasSize_;
-    font->atlas_.assign(static_cast<size_t>(atlasSize) * atlasSize, 0);
-    for (const stbrp_rect& r : rects) {
-        const GlyphCell& cell = cells[static_cast<size_t>(r.id)];
-        for (int y = 0; y < cell.height; ++y)
-            std::copy_n(cell.distance.begin() + static_cast<ptrdiff_t>(y) * cell.width, cell.width,
-                        font->atlas_.begin() + (static_cast<ptrdiff_t>(r.y + y) * atlasSize + r.x));
-    }
-
+    font->atlas_ = BlitAtlas(cells, rects, atlasSize);
     const float inv = 1.0f / static_cast<float>(atlasSize);
     for (size_t i = 0; i < codepoints.size(); ++i)
         font->glyphs_[static_cast<uint32_t>(codepoints[i])] = Glyph{0, 0, 0, 0, 0, 0, 0, 0, cells[i].advance};
@@ -270,14 +293,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
                   vTop,
                   cell.advance};
     }
-    for (int left = 0x20; left <= 0x7E; ++left) {
-        for (int right = 0x20; right <= 0x7E; ++right) {
-            int kern = stbtt_GetCodepointKernAdvance(&info, left, right);
-            if (kern != 0)
-                font->kerning_[(static_cast<uint64_t>(left) << 32) | static_cast<uint64_t>(right)] =
-                    kern * scale;
-        }
-    }
+    font->kerning_ = AsciiKerning(info, scale);
     return font;
 }
 

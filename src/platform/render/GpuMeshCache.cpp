@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "platform/core/Mesh.h"
 #include "platform/render/GlContext.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/ShaderSource.h"
 #include "platform/render/StreamGeometry.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "platform/core/FloatText.h"
+#include "platform/core/Mesh.h"
 #include "platform/data/AssetDatabase.h"
-#include "platform/render/Mesh.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/FieldTraits.h"
-#include "platform/physics/MeshCollider.h"
+#include "platform/core/Mesh.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/RenderList.h"
 
 struct MeshRendererFields {
@@ -28,20 +27,7 @@ struct MeshRendererFields {
 
 REGISTER_COMPONENT(MeshRenderer, Field("mesh", &MeshRenderer::mesh), MeshRendererFields::Material());
 
-void MeshRenderer::ShareMeshesWithColliders() {
-    if (MeshCollider::meshPointsOf) return;
-    MeshCollider::meshPointsOf = [](GameObject* object) -> const std::vector<Vector3>* {
-        auto* renderer = object ? object->GetComponent<MeshRenderer>() : nullptr;
-        return renderer && renderer->mesh ? &renderer->mesh->positions : nullptr;
-    };
-}
-
-// Set on construction rather than at program start: the hook's own static may be initialised
-// after this file's, and a renderer always exists before a collider asks for its mesh.
-MeshRenderer::MeshRenderer() {
-    ShareMeshesWithColliders();
-}
-
+MeshRenderer::MeshRenderer() = default;
 MeshRenderer::~MeshRenderer() = default;
 
 Material* MeshRenderer::material() {

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/MeshSource.h"
 
 class Material;
-class Mesh;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public MeshSource {
 public:
     MeshRenderer();
     ~MeshRenderer() override;
@@ -28,8 +28,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Lets MeshCollider hulls use the mesh of the object's MeshRenderer.
-    static void ShareMeshesWithColliders();
+    /// The mesh drawn, which the object's MeshCollider also takes its hull from.
+    const Mesh* shownMesh() const override { return mesh; }
 
 private:
     friend struct MeshRendererFields;

@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Mesh.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -19,7 +20,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialLibrary.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderList.h"
@@ -583,7 +583,6 @@ void DrawTransparent(FrameState& f) {
 void Renderer::InstallAssetLoaders() {
     MeshLibrary::Install();
     MaterialLibrary::Install();
-    MeshRenderer::ShareMeshesWithColliders();
 }
 
 int Renderer::drawCalls() {

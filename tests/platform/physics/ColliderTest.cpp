@@ -6,6 +6,7 @@
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/MeshSource.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
@@ -96,22 +97,28 @@ TEST_F(PhysicsColliders, BoundsFollowCenterSizeScaleAndRotation) {
     }
 }
 
+// Shows a mesh of its own, as a renderer would.
+class ShowsMesh : public Component, public MeshSource {
+public:
+    const Mesh* shownMesh() const override { return &mesh; }
+    Mesh mesh;
+};
+
 TEST_F(PhysicsColliders, MeshColliderTakesTheObjectsMeshWhenItHasNoPointsOfItsOwn) {
-    std::vector<Vector3> mesh;
+    GameObject* meshedObject = Object("Meshed", Vec3::Zero);
+    Mesh& mesh = meshedObject->AddComponent<ShowsMesh>()->mesh;
     for (float x : {-2.0f, 2.0f}) {
         for (float y : {-1.0f, 1.0f}) {
             for (float z : {-1.0f, 1.0f})
-                mesh.push_back({x, y, z});
+                mesh.positions.push_back({x, y, z});
         }
     }
-    MeshCollider::meshPointsOf = [&mesh](GameObject* o) { return o->name == "Meshed" ? &mesh : nullptr; };
-    auto* meshed = Object("Meshed", Vec3::Zero)->AddComponent<MeshCollider>();
+    auto* meshed = meshedObject->AddComponent<MeshCollider>();
     auto* bare = Object("Bare", Vec3::Zero)->AddComponent<MeshCollider>();
     ExpectNear(meshed->bounds().extents, {2.0f, 1.0f, 1.0f}, 2e-3f, "meshed");
     ExpectNear(bare->bounds().extents, Vec3::Zero, 1e-6f, "bare");
     Step();
     EXPECT_EQ(world.bulletObjectCount(), 1);  // a collider without points takes no place
-    MeshCollider::meshPointsOf = nullptr;
 }
 
 TEST_F(PhysicsColliders, WorldCreatedAfterTheCollidersTakesThemIn) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Mesh.h"
+#include "platform/core/MeshSource.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -125,9 +125,8 @@ TEST(MeshRenderer, MeshCollidersReadTheRenderersMeshPoints) {
     Scene scene;
     GameObject* object = scene.CreateGameObject("Part");
     auto* renderer = object->AddComponent<MeshRenderer>();
-    ASSERT_TRUE(MeshCollider::meshPointsOf);
-    EXPECT_EQ(MeshCollider::meshPointsOf(object), nullptr) << "no mesh yet";
+    EXPECT_EQ(MeshSource::PointsOf(object), nullptr) << "no mesh yet";
     renderer->mesh = MeshLibrary::Get("RingArc:degrees=6");
-    EXPECT_EQ(MeshCollider::meshPointsOf(object), &renderer->mesh->positions);
-    EXPECT_EQ(MeshCollider::meshPointsOf(scene.CreateGameObject("Bare")), nullptr);
+    EXPECT_EQ(MeshSource::PointsOf(object), &renderer->mesh->positions);
+    EXPECT_EQ(MeshSource::PointsOf(scene.CreateGameObject("Bare")), nullptr);
 }
