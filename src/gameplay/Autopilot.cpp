@@ -529,7 +529,7 @@ void Autopilot::ReadRoad() {
     hazards_.clear();
     for (const RoadType* section : Scene::Current()->FindObjectsOfType<RoadType>()) {
         const Collider* volume = section->GetComponent<Collider>();
-        if (!volume || section->Kind() == 1) continue;
+        if (!volume || section->Kind() == RoadKind::Plain) continue;
         const Transform* piece = section->transform()->parent();
         const Bounds box = volume->bounds();
         stretches_.push_back(

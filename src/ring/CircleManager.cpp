@@ -50,7 +50,7 @@ void CircleManager::OnDestroy() {
 void CircleManager::ResetForLevel() {
     // A new level starts with a touchable runner at its own speed, even if a combo still ran.
     StopSequence(this, combo_);
-    RoadType = 1;
+    RoadType = RoadKind::Plain;
     for (Transform* parent : {LeftCircleParent, RightCircleParent, MainCircleParent, CharacterParent}) {
         if (!parent) continue;
         for (Transform* child : parent->children())
@@ -217,48 +217,48 @@ float CircleManager::Tilt() const {
 
 void CircleManager::AngleControl() {
     const float b = Tilt();
-    if (RoadType == 1) {
+    if (RoadType == RoadKind::Plain) {
         if (b < -90.0f) {
             LeftLeanTest(b);
         } else if (b > 90.0f) {
             RightLeanTest(b);
         } else if (!ComboActive) {
-            SetTrails(0);
+            SetTrails(TrailState::Off);
             SetFlying(false);
         }
         return;
     }
-    if (RoadType < 2 || RoadType > 7 || Grounded()) return;
+    if (RoadType < RoadKind::LeftHalf || RoadType > RoadKind::LeftQuarter || Grounded()) return;
     switch (RoadType) {
-        case 2:
+        case RoadKind::LeftHalf:
             b > 0.0f ? Fail() : LeftLeanTest(b);
             break;
-        case 3:
+        case RoadKind::RightHalf:
             b < 0.0f ? Fail() : RightLeanTest(b);
             break;
-        case 4:
+        case RoadKind::DoubleStick:
             if (b >= CurrentStickWayAngle - StickTolerance && b <= CurrentStickWayAngle + StickTolerance) {
-                Ride(4);
+                Ride(TrailState::Sticks);
             } else {
                 Fail();
             }
             break;
-        case 5:
+        case RoadKind::CenterEmpty:
             if (b >= -HollowReach && b <= HollowReach) {
                 // The half on the far side of the lean has to bridge the empty centre.
                 const int n = b >= 0.0f ? LeftObjectsCount : RightObjectsCount;
                 if (PartDegrees * static_cast<float>(n) < HollowGap) Fail();
-                Ride(3);
+                Ride(TrailState::MiddleEdges);
             } else if (b < -90.0f) {
                 LeftLeanTest(b);
             } else if (b > 90.0f) {
                 RightLeanTest(b);
             }
             break;
-        case 6:
+        case RoadKind::RightQuarter:
             b < QuarterLean ? Fail() : RightLeanTest(b);
             break;
-        case 7:
+        case RoadKind::LeftQuarter:
             b > -QuarterLean ? Fail() : LeftLeanTest(b);
             break;
     }
@@ -267,13 +267,13 @@ void CircleManager::AngleControl() {
 bool CircleManager::Grounded() {
     if (!GroundController::Instance || !GroundController::Instance->isGrounded) return false;
     SetFlying(false);
-    SetTrails(0);
+    SetTrails(TrailState::Off);
     return true;
 }
 
 void CircleManager::LeftLeanTest(float tilt) {
     if (tilt + PartDegrees * static_cast<float>(RightObjectsCount) + LeanMargin > -90.0f) {
-        Ride(1);
+        Ride(TrailState::LeftSide);
     } else {
         Fail();
     }
@@ -282,7 +282,7 @@ void CircleManager::LeftLeanTest(float tilt) {
 // The margin is added on this side too (not mirrored), as the ring has always played.
 void CircleManager::RightLeanTest(float tilt) {
     if (tilt - PartDegrees * static_cast<float>(LeftObjectsCount) + LeanMargin < 90.0f) {
-        Ride(2);
+        Ride(TrailState::RightSide);
     } else {
         Fail();
     }

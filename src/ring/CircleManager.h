@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
+#include "ring/RoadType.h"
 
 class CharacterController;
 class GameObject;
@@ -85,8 +86,8 @@ public:
     int RightBreakMinIndex = 0;
     /// Target local Euler angles of CircleParent for the last re-balancing turn.
     Vector3 FinalAngle{0.0f};
-    /// Kind of road section under the runner, 1..7; 1 is the plain road.
-    int RoadType = 1;
+    /// Kind of road section under the runner (RoadKind).
+    int RoadType = RoadKind::Plain;
     /// Tilt in degrees that the current stick way requires.
     float CurrentStickWayAngle = 0.0f;
     /// The run HUD, which links itself here when it starts.

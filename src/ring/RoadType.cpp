@@ -14,13 +14,13 @@ REGISTER_COMPONENT(RoadType, Field("LeftHalfWay", &RoadType::LeftHalfWay),
                    Field("LeftQuarterWay", &RoadType::LeftQuarterWay));
 
 int RoadType::Kind() const {
-    if (LeftHalfWay) return 2;
-    if (RightHalfWay) return 3;
-    if (DoubleStickWay) return 4;
-    if (CenterEmptyWay) return 5;
-    if (RightQuarterWay) return 6;
-    if (LeftQuarterWay) return 7;
-    return 1;
+    if (LeftHalfWay) return RoadKind::LeftHalf;
+    if (RightHalfWay) return RoadKind::RightHalf;
+    if (DoubleStickWay) return RoadKind::DoubleStick;
+    if (CenterEmptyWay) return RoadKind::CenterEmpty;
+    if (RightQuarterWay) return RoadKind::RightQuarter;
+    if (LeftQuarterWay) return RoadKind::LeftQuarter;
+    return RoadKind::Plain;
 }
 
 float RoadType::NormalizeAngle(float angle) {
@@ -64,5 +64,5 @@ void RoadType::OnTriggerExit(Collider* other) {
         trails->SetTrailStatus(0);
         trails->transform()->SetEulerAngles({0.0f, 0.0f, 0.0f});
     }
-    if (circleManager) circleManager->RoadType = 1;
+    if (circleManager) circleManager->RoadType = RoadKind::Plain;
 }

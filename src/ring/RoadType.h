@@ -10,6 +10,17 @@
 
 class CircleManager;
 
+/// The road kinds a ring's RoadType field holds: the plain road, and the stretch a RoadType lays.
+namespace RoadKind {
+inline constexpr int Plain = 1;
+inline constexpr int LeftHalf = 2;
+inline constexpr int RightHalf = 3;
+inline constexpr int DoubleStick = 4;
+inline constexpr int CenterEmpty = 5;
+inline constexpr int RightQuarter = 6;
+inline constexpr int LeftQuarter = 7;
+}  // namespace RoadKind
+
 class RoadType : public Component {
 public:
     /// The section's kind; one flag per section, the first set one in this order wins.
@@ -28,7 +39,7 @@ public:
     /// The ring's own collider, on the object with the CircleManager.
     bool HearsTrigger(const Collider& other) const override;
 
-    /// The road kind the flags give, 2..7, or 1 when no flag is set.
+    /// The road kind the flags give (RoadKind), or RoadKind::Plain when no flag is set.
     int Kind() const;
     /// Wraps an angle into [0, 360], as the ring does.
     static float NormalizeAngle(float angle);

@@ -24,7 +24,7 @@ void TrailController::Awake() {
 }
 
 void TrailController::OnEnable() {
-    SetTrailStatus(0);
+    SetTrailStatus(TrailState::Off);
 }
 
 void TrailController::OnDestroy() {
@@ -37,12 +37,12 @@ void TrailController::LateUpdate() {
 }
 
 void TrailController::SetTrailStatus(int whichStatus) {
-    if (whichStatus < 0 || whichStatus > 4) return;
+    if (whichStatus < TrailState::Off || whichStatus > TrailState::Sticks) return;
     status_ = whichStatus;
-    Show(LeftTrail, whichStatus == 1);
-    Show(RightTrail, whichStatus == 2);
-    Show(RightMiddleTrail, whichStatus == 3);
-    Show(LeftMiddleTrail, whichStatus == 3);
-    Show(RightStickTrail, whichStatus == 4);
-    Show(LeftStickTrail, whichStatus == 4);
+    Show(LeftTrail, whichStatus == TrailState::LeftSide);
+    Show(RightTrail, whichStatus == TrailState::RightSide);
+    Show(RightMiddleTrail, whichStatus == TrailState::MiddleEdges);
+    Show(LeftMiddleTrail, whichStatus == TrailState::MiddleEdges);
+    Show(RightStickTrail, whichStatus == TrailState::Sticks);
+    Show(LeftStickTrail, whichStatus == TrailState::Sticks);
 }

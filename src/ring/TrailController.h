@@ -8,6 +8,15 @@
 
 class GameObject;
 
+/// Which trails show: where the ring runs on a special stretch.
+namespace TrailState {
+inline constexpr int Off = 0;
+inline constexpr int LeftSide = 1;
+inline constexpr int RightSide = 2;
+inline constexpr int MiddleEdges = 3;
+inline constexpr int Sticks = 4;
+}  // namespace TrailState
+
 class TrailController : public Component {
 public:
     static inline TrailController* Instance = nullptr;
@@ -32,7 +41,7 @@ public:
     void OnDestroy() override;
     void LateUpdate() override;
 
-    /// 0 all off, 1 left side, 2 right side, 3 both middle edges, 4 both sticks; other values change nothing.
+    /// Shows the trails of a TrailState (Off hides them all); other values change nothing.
     void SetTrailStatus(int whichStatus);
     /// The trail state last set, for readers that want to know where the ring runs.
     int TrailStatus() const { return status_; }

@@ -21,8 +21,8 @@ void OnInitComplete() {
     }
 }
 
-// The service's interface covers the game: the run, its sequences and the screens hold still.
-void OnHideUnity(bool isGameShown) {
+// While the service's interface covers the game, the run, its sequences and the screens hold still.
+void OnGameShown(bool isGameShown) {
     Time::timeScale = isGameShown ? 1.0f : 0.0f;
 }
 
@@ -42,5 +42,5 @@ void FacebookManager::FacebookActiveted() {
         social.ActivateApp();
         return;
     }
-    social.Init(OnInitComplete, OnHideUnity);
+    social.Init(OnInitComplete, OnGameShown);
 }

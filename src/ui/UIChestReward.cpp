@@ -92,6 +92,10 @@ void UIChestReward::Awake() {
     if (!Instance) Instance = this;
 }
 
+void UIChestReward::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
 void UIChestReward::OnEnable() {
     UIUpdate();
 }

@@ -30,8 +30,8 @@ class Transform;
 
 class UIChestReward : public Component {
 public:
-    /// The chest screen on display; taken by a new screen when empty or its holder is gone.
-    static inline Ref<UIChestReward> Instance;
+    /// The chest screen on display; taken by a new screen when empty, given up as its screen goes.
+    static inline UIChestReward* Instance = nullptr;
 
     /// Shows MONEY.
     Ref<Text> CoinCountText;
@@ -75,6 +75,7 @@ public:
     std::string SkinRewardText = "NEW SKIN";
 
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void Start() override;
 

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/EngineContext.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ struct Output {
     std::deque<AudioCall> calls;
 };
 
+// Run state: the runtime closes the output before the context starts fresh.
 Output& State() {
-    static Output output;
-    return output;
+    return EngineContext::Part<Output>();
 }
 
 AudioBackend& Backend() {

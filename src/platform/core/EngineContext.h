@@ -13,11 +13,14 @@
 //   and owns it. So core never includes a higher module: a module's state is known only to it.
 // - A part never moves, so the static accessors bind to their fields once
 //   (`static inline float& deltaTime = EngineContext::Part<TimeState>().deltaTime;`).
-// - Reset assigns every part a freshly constructed struct and forgets the log-once keys. The
-//   app resets at the start of its run, a test through its fixture (tests/EngineFixture.h).
+// - Reset makes every part afresh in place and forgets the log-once keys. The run (Runtime.h)
+//   resets it as it opens and as it closes, a test through its fixture (tests/EngineFixture.h).
+//   The services' parts (the save store, the sound output, the platform services' backends, the
+//   haptic device) are closed by the runtime first: a reset drops what they hold.
 // - There is one context per process: the statics the game reads have no other way to find it.
-//   Registries that hold the same for every run (component types, built-in shaders and meshes,
-//   loaded assets) are caches, not state, and stay where they are.
+//   The mutable statics outside it are the caches and registries RunStateTest lists, each with
+//   why it may stay: assets loaded once for every run, id counters, GPU-side state of the open
+//   GL context, the managers' Instance pointers into the open run's scene.
 
 #include <spdlog/spdlog.h>
 
@@ -52,7 +55,11 @@ private:
     template <class State>
     struct Holder : PartBase {
         State state{};
-        void Reset() override { state = State{}; }
+        // Made again in place: a part may own what cannot be assigned (a folder lock, a device).
+        void Reset() override {
+            std::destroy_at(&state);
+            std::construct_at(&state);
+        }
     };
 
     std::vector<std::unique_ptr<PartBase>> parts_;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/data/DurableStorage.h"
 
 namespace {
@@ -474,9 +475,10 @@ void Prefs::Tick() {
     Save();
 }
 
+// Run state: the runtime writes what changed before the context starts fresh, which lets go of the
+// folder and leaves an empty store in memory.
 Prefs& PrefsStore::Instance() {
-    static Prefs prefs;
-    return prefs;
+    return EngineContext::Part<Prefs>();
 }
 
 void PrefsStore::Open(const std::filesystem::path& dir) {

@@ -4,9 +4,14 @@
 //  2. opaque mesh renderers, culled against the view, sorted by queue, shader, material and
 //     mesh, and drawn instanced: one draw call per (material, mesh) run, materials that look
 //     alike (renderers' own copies given the same colours) counting as one; a value the shader
-//     reads per instance (the dissolve's object position) may differ within a run
+//     reads per instance (the dissolve's object position) may differ within a run. Small runs (up
+//     to 1200 vertices in all, of the opaque queue, with a shader that takes colour per vertex) are
+//     placed on the CPU instead and merged into one streamed draw per look apart from colour, drawn
+//     after the opaque queue's instanced runs and before any opaque queue above it
 //  3. transparent mesh renderers, particles, trails and 3D text, by queue and back to front within
-//     one; neighbours in that order with one mesh and alike materials in one instanced draw
+//     one; neighbours in that order with one mesh and alike materials in one instanced draw. The
+//     blob shadows have a queue of their own (2900, assets/materials/Shadow.json) ahead of the
+//     other see-through draws, so that all of them are one run, not one draw between each sparkle
 // When RenderSettings/QualitySettings ask for a resolution other than the screen's, the scene is
 // drawn into an offscreen framebuffer and scaled onto the screen; otherwise straight to it.
 //

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/core/EngineContext.h"
+
 namespace {
 
 struct Device {
@@ -11,9 +13,9 @@ struct Device {
     int pulses = 0;
 };
 
+// Run state: the runtime closes the device before the context starts fresh.
 Device& State() {
-    static Device device;
-    return device;
+    return EngineContext::Part<Device>();
 }
 
 SDL_Haptic* OpenRumble() {

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <utility>
 
-void LocalSocial::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
+void LocalSocial::Init(std::function<void()> onInitComplete, std::function<void(bool)> onGameShown) {
     if (initStarted_) {
         spdlog::warn("social: Init called again; ignored");
         return;
     }
     initStarted_ = true;
     onInitComplete_ = std::move(onInitComplete);
-    onHideUnity_ = std::move(onHideUnity);
+    onGameShown_ = std::move(onGameShown);
     ticksUntilInit_ = std::max(1, options_.initFrames);
 }
 
@@ -33,7 +33,7 @@ void LocalSocial::SetGameShown(bool isGameShown) {
 
 void LocalSocial::Tick() {
     for (bool shown : std::exchange(shownChanges_, {})) {
-        if (onHideUnity_) onHideUnity_(shown);
+        if (onGameShown_) onGameShown_(shown);
     }
     if (!initStarted_ || ticksUntilInit_ <= 0) return;
     if (--ticksUntilInit_ > 0) return;

@@ -21,7 +21,7 @@ public:
     explicit LocalSocial(LocalSocialOptions options = {}) : options_(options) {}
 
     bool IsInitialized() const override { return initialized_; }
-    void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) override;
+    void Init(std::function<void()> onInitComplete, std::function<void(bool)> onGameShown) override;
     void ActivateApp() override;
     void Tick() override;
 
@@ -34,7 +34,7 @@ public:
 private:
     LocalSocialOptions options_;
     std::function<void()> onInitComplete_;
-    std::function<void(bool)> onHideUnity_;
+    std::function<void(bool)> onGameShown_;
     bool initStarted_ = false;
     bool initialized_ = false;
     bool earlyActivationLogged_ = false;

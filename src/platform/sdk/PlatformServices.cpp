@@ -1,5 +1,6 @@
 #include "platform/sdk/PlatformServices.h"
 
+#include "platform/core/EngineContext.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Browser.h"
 #include "platform/sdk/Haptics.h"
@@ -15,9 +16,9 @@ struct Backends {
     std::unique_ptr<ISocial> social;
 };
 
+// Run state: a fresh run (EngineContext::Reset) starts without backends.
 Backends& State() {
-    static Backends backends;
-    return backends;
+    return EngineContext::Part<Backends>();
 }
 
 }  // namespace
