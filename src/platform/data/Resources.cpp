@@ -74,8 +74,11 @@ ResourceRequest Resources::LoadAsync(const std::string& path) {
 }
 
 std::vector<std::shared_ptr<Resources::Request>>& Resources::InFlight() {
-    static std::vector<std::shared_ptr<Request>> requests;
-    return requests;
+    // Run state: a fresh run has no load in flight.
+    struct Loads {
+        std::vector<std::shared_ptr<Request>> requests;
+    };
+    return EngineContext::Part<Loads>().requests;
 }
 
 void Resources::Tick() {
