@@ -3,10 +3,11 @@
 # (relwithtests), so faults that only optimisation shows are seen, and under ASan + UBSan
 # (asan, a debug build; there the every-level plays are left out, the optimised run has them).
 # Warnings are errors in both. Last the browser build (from the relwithtests build's resources) is
-# played in headless Chromium (the web label).
+# played in headless Chromium (the web label). Installs what the game and the tests need first, and
+# the browser step what it needs (scripts/packages/). CMAKE_BUILD_PARALLEL_LEVEL limits every build.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" game test
 cd "$root"
 "$root/scripts/check-format.sh"
 # No sound device is needed, and Mesa's software driver keeps some memory until exit; these reach

@@ -10,7 +10,7 @@ fail() {
     echo "ringroll web: $*" >&2
     exit 1
 }
-"$root/scripts/setup.sh" || fail "the Debian packages are missing (scripts/setup.sh says which)"
+"$root/scripts/setup.sh" game test web || fail "the Debian packages are missing (scripts/setup.sh says which)"
 "$root/scripts/web/setup.sh"
 export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 native=build/relwithtests

@@ -8,14 +8,17 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cache="$(mkdir -p "${1:-$root/build/web-deps}" && cd "${1:-$root/build/web-deps}" && pwd)"
-jobs="$(nproc)"
+# Jobs in all: CMAKE_BUILD_PARALLEL_LEVEL when set, else every core; the library groups that build
+# side by side share them.
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || fail "CMAKE_BUILD_PARALLEL_LEVEL must be a whole number of jobs, got \"$jobs\""
 
 fail() {
     echo "ringroll web: $*" >&2
     exit 1
 }
 
-command -v emcmake >/dev/null || fail "emscripten is not installed (scripts/setup.sh installs it from scripts/packages.txt)"
+command -v emcmake >/dev/null || fail "emscripten is not installed (scripts/setup.sh web installs it)"
 command -v dpkg-source >/dev/null || fail "dpkg-source is missing (package dpkg-dev)"
 # Debian's emscripten runs its JavaScript tools under the machine's node, which must find Debian's acorn.
 export NODE_PATH=/usr/share/nodejs
@@ -134,16 +137,22 @@ build_bullet() {
         -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
         -DUSE_DOUBLE_PRECISION=OFF -DINSTALL_LIBS=ON
 }
-# The four groups need nothing of each other and build side by side: SDL's configure step, most of
-# the time, runs its checks one at a time.
-pids=()
-for group in build_sdl build_vorbis build_logging build_bullet; do
-    "$group" &
-    pids+=("$!")
-done
+# The four groups need nothing of each other and build side by side, as many at once as there are
+# jobs, each with its share of them: SDL's configure step, most of the time, runs its checks one at
+# a time.
+groups=(build_sdl build_vorbis build_logging build_bullet)
+side_by_side=$((jobs < ${#groups[@]} ? jobs : ${#groups[@]}))
+jobs=$((jobs / side_by_side))
 failed=0
-for pid in "${pids[@]}"; do
-    wait "$pid" || failed=1
+for ((first = 0; first < ${#groups[@]}; first += side_by_side)); do
+    pids=()
+    for group in "${groups[@]:first:side_by_side}"; do
+        "$group" &
+        pids+=("$!")
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" || failed=1
+    done
 done
 [ "$failed" -eq 0 ] || fail "a library did not build (the line above says which)"
 
@@ -197,7 +206,7 @@ fi
 include="$cache/include"
 mkdir -p "$include"
 for dir in glm nlohmann CLI stb tweeny; do
-    [ -d "/usr/include/$dir" ] || fail "/usr/include/$dir is missing (scripts/packages.txt)"
+    [ -d "/usr/include/$dir" ] || fail "/usr/include/$dir is missing (scripts/setup.sh game installs it)"
     ln -sfn "/usr/include/$dir" "$include/$dir"
 done
 # The browser test drives Debian's chromium with playwright-core, pinned by web/package-lock.json.

@@ -18,7 +18,7 @@ function stop(message) {
   process.exit(1);
 }
 if (!pageDir || !nativeGame) stop('usage: browser.test.mjs <web build folder> <native ringroll> [screenshot folder]');
-if (!existsSync(chromiumPath)) stop(`${chromiumPath} is missing: install Debian's chromium (scripts/setup.sh)`);
+if (!existsSync(chromiumPath)) stop(`${chromiumPath} is missing: install Debian's chromium (scripts/setup.sh web)`);
 if (!existsSync(`${pageDir}/index.html`)) stop(`no ${pageDir}/index.html: build the page (scripts/web/build.sh)`);
 const { chromium } = await import('playwright-core').catch(() =>
   stop('playwright-core is missing: npm ci --prefix web (scripts/web/setup.sh does)'));
