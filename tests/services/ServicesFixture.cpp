@@ -15,13 +15,6 @@ void ServicesFixture::SetUp() {
     social = localSocial.get();
     PlatformServices::SetSocial(std::move(localSocial));
     UseAds(AdScript::Finish);
-    loop.endOfFrame = [] { PlatformServices::Tick(Time::unscaledDeltaTime); };
-}
-
-void ServicesFixture::TearDown() {
-    GameFixture::TearDown();
-    PlatformServices::Stop();
-    Time::timeScale = 1.0f;
 }
 
 AdNetwork& ServicesFixture::UseAds(AdScript script) {

@@ -20,7 +20,6 @@ protected:
     static constexpr const char* DeviceId = "0123456789abcdef0123456789abcdef";
 
     void SetUp() override;
-    void TearDown() override;
 
     /// Clones the shipped template `T` (its file under assets/templates) and returns its `T`.
     template <class T>

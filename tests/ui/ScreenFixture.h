@@ -62,11 +62,6 @@ protected:
         Frames(5);
         ASSERT_NE(Menu(), nullptr);
     }
-    void TearDown() override {
-        AppStart::TearDown();
-        PlatformServices::Stop();
-        Time::timeScale = 1.0f;
-    }
 
     template <class T>
     static T* Shown() {

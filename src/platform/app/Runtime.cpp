@@ -17,11 +17,10 @@
 #include "platform/ui/UIEventSystem.h"
 
 void Runtime::StartFresh() {
-    EngineContext::Get().Reset();
-    Resources::CancelAll();
+    // The loader's trees are a cache outside the context, of the build's own designer data.
     TemplateLoader::Clear();
     TemplateLoader::SetAssetsRoot(GameFolders::Assets().string());
-    AudioSystem::ClearCalls();
+    EngineContext::Get().Reset();
 }
 
 bool Runtime::Open(const RuntimeOptions& options) {

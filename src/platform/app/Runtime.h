@@ -79,9 +79,9 @@ public:
     /// The frame loop, whose `render` the app sets when it draws.
     FrameLoop& loop() { return *loop_; }
 
-    /// Step 1 of Open, and the last of Close: the engine context fresh and nothing of a run left (the
-    /// template loader's trees, loads in flight, the sound calls kept). Tests that build no runtime
-    /// start from it too (tests/EngineFixture.h).
+    /// Step 1 of Open, and the last of Close: the engine context fresh (with it the loads in flight,
+    /// the sound calls kept, the save store's memory) and the template loader's trees forgotten.
+    /// Tests that build no runtime start from it too (tests/EngineFixture.h).
     static void StartFresh();
 
 private:
