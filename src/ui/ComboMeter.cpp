@@ -1,5 +1,6 @@
 #include "ui/ComboMeter.h"
 
+#include "gameplay/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
@@ -25,8 +26,10 @@ void ComboMeter::Start() {
 
 // After the frame's pickups and breaks, so the meter shows the ring as it is drawn.
 void ComboMeter::LateUpdate() {
+    // The combo bar stands in its place during a combo, and the finish stacks the ring away.
     const CircleManager* ring = CircleManager::Instance;
-    const bool shown = !(ring && ring->ComboActive);
+    const GameManager* game = GameManager::Instance;
+    const bool shown = !(ring && ring->ComboActive) && !(game && game->IsLevelSuccess);
     GameObject* meter = Meter.Get();
     if (meter && meter->activeSelf() != shown) meter->SetActive(shown);
     if (Image* fill = Fill.Get()) fill->SetFillAmount(Fullness());

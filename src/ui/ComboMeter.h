@@ -11,7 +11,7 @@ class Text;
 
 class ComboMeter : public Component {
 public:
-    /// The whole meter, hidden while a combo runs.
+    /// The whole meter, hidden while a combo runs and once the finish is reached.
     Ref<GameObject> Meter;
     /// Filled by the share of the ring's slots that hold a part.
     Ref<Image> Fill;
