@@ -10,10 +10,13 @@
 #include "platform/sdk/Browser.h"
 #include "platform/ui/Image.h"
 #include "progress/AppValueController.h"
+#include "ui/SwitchLook.h"
 #include "ui/UIManager.h"
 
 REGISTER_COMPONENT(UIPopupSettings, Field("VibrateIcon", &UIPopupSettings::VibrateIcon),
                    Field("SoundIcon", &UIPopupSettings::SoundIcon),
+                   Field("VibrateLook", &UIPopupSettings::VibrateLook),
+                   Field("SoundLook", &UIPopupSettings::SoundLook),
                    Method("SetSoundButton", &UIPopupSettings::SetSoundButton),
                    Method("SetVibrateButton", &UIPopupSettings::SetVibrateButton),
                    Method("PrivacyButton", &UIPopupSettings::PrivacyButton),
@@ -21,8 +24,9 @@ REGISTER_COMPONENT(UIPopupSettings, Field("VibrateIcon", &UIPopupSettings::Vibra
 
 namespace {
 
-void ShowSetting(const Ref<Image>& icon, bool on) {
+void ShowSetting(const Ref<Image>& icon, const Ref<SwitchLook>& look, bool on) {
     if (Image* image = icon.Get()) image->SetAlpha(on ? UIPopupSettings::OnAlpha : UIPopupSettings::OffAlpha);
+    if (SwitchLook* shown = look.Get()) shown->Show(on);
 }
 
 /// Sound effects are on while their stored switch contains "1"; a missing or empty one is off.
@@ -56,8 +60,8 @@ void UIPopupSettings::Pause(bool paused) {
 }
 
 void UIPopupSettings::CheckSprites() {
-    ShowSetting(VibrateIcon, GameManager::Instance && GameManager::Instance->IsVibrateActive);
-    ShowSetting(SoundIcon, SoundOn());
+    ShowSetting(VibrateIcon, VibrateLook, GameManager::Instance && GameManager::Instance->IsVibrateActive);
+    ShowSetting(SoundIcon, SoundLook, SoundOn());
 }
 
 void UIPopupSettings::SetSoundButton() {
@@ -66,7 +70,7 @@ void UIPopupSettings::SetSoundButton() {
     // The sound manager reads the switch before each effect, so nothing else needs telling.
     const bool on = !SoundOn();
     PrefsStore::SetString(profile->SoundIndexText, on ? "1" : "0");
-    ShowSetting(SoundIcon, on);
+    ShowSetting(SoundIcon, SoundLook, on);
 }
 
 void UIPopupSettings::SetVibrateButton() {
@@ -75,7 +79,7 @@ void UIPopupSettings::SetVibrateButton() {
     game->IsVibrateActive = !game->IsVibrateActive;
     PrefsStore::SetInt(game->VibratePlayerPrefString, game->IsVibrateActive ? 1 : 0);
     game->CheckVibrate();
-    ShowSetting(VibrateIcon, game->IsVibrateActive);
+    ShowSetting(VibrateIcon, VibrateLook, game->IsVibrateActive);
 }
 
 void UIPopupSettings::PrivacyButton() {
