@@ -36,6 +36,12 @@ file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${RI
 set_property(TARGET ringroll APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html
              ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${web_packed})
 
+# The privacy policy that the settings' link opens sits beside the game's page, as a page of its own.
+add_custom_command(TARGET ringroll POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/privacy.html
+                           $<TARGET_FILE_DIR:ringroll>/privacy.html
+                   VERBATIM)
+
 # The page played in headless Chromium (web/test/browser.test.mjs), labelled web: `ctest --preset web`.
 enable_testing()
 add_test(NAME BrowserPlaysTheGame

@@ -6,6 +6,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Time.h"
+#include "platform/data/GameFolders.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/sdk/Browser.h"
 #include "platform/ui/Image.h"
@@ -82,8 +83,15 @@ void UIPopupSettings::SetVibrateButton() {
     ShowSetting(VibrateIcon, VibrateLook, game->IsVibrateActive);
 }
 
+// The policy ships with the game as a page in its data; a web address configured instead is opened too.
 void UIPopupSettings::PrivacyButton() {
-    if (AppValueController::Instance) Browser::OpenURL(AppValueController::Instance->PrivacyLink);
+    if (!AppValueController::Instance) return;
+    const std::string& link = AppValueController::Instance->PrivacyLink;
+    if (Browser::IsWebLink(link)) {
+        Browser::OpenURL(link);
+    } else {
+        Browser::OpenShippedPage(link, GameFolders::Assets());
+    }
 }
 
 void UIPopupSettings::SetOkayButton() {
