@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <spdlog/spdlog.h>
+
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "platform/core/ComponentType.h"
@@ -18,7 +20,8 @@
 
 REGISTER_COMPONENT(DragHint, Field("Hint", &DragHint::Hint), Field("Hand", &DragHint::Hand),
                    Field("Caption", &DragHint::Caption), Field("SwingWidth", &DragHint::SwingWidth),
-                   Field("SwingSeconds", &DragHint::SwingSeconds), Field("DragDegrees", &DragHint::DragDegrees),
+                   Field("SwingSeconds", &DragHint::SwingSeconds),
+                   Field("DragDegrees", &DragHint::DragDegrees),
                    Field("FailsBeforeReturn", &DragHint::FailsBeforeReturn));
 
 namespace {
@@ -55,6 +58,7 @@ void DragHint::Update() {
 }
 
 void DragHint::Show(bool shown) {
+    if (shown) spdlog::info("drag hint: shown");
     shown_ = shown;
     if (GameObject* hint = Hint.Get()) hint->SetActive(shown);
 }
@@ -68,6 +72,7 @@ void DragHint::Swing() {
 }
 
 void DragHint::Answered() {
+    spdlog::info("drag hint: answered by a roll");
     PrefsStore::SetInt(PreferenceKeys::DragHintSeen, 1);
     if (GameManager* game = GameManager::Instance) game->FailsInARow = 0;
     Show(false);

@@ -43,6 +43,7 @@ void UIPayArithmetic::UIUpdate() {
     // The totals are the screen's own, so the sums always end on what it pays.
     Write(PayText, fmt::format("{} \u00d7 {} = {}", profile->MoneyRewardOnLevelEnd, whole,
                                UILevelSuccess::BaseReward()));
-    Write(ClaimPayText, fmt::format("{} \u00d7 {} \u00d7 {} = {}", profile->MoneyRewardOnLevelEnd, whole,
-                                    profile->AdsMoneyRewardOnLevelEndMultiplier, UILevelSuccess::ClaimReward()));
+    Write(ClaimPayText,
+          fmt::format("{} \u00d7 {} \u00d7 {} = {}", profile->MoneyRewardOnLevelEnd, whole,
+                      profile->AdsMoneyRewardOnLevelEndMultiplier, UILevelSuccess::ClaimReward()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The settings popup over the main menu: the sound and vibration switches, each shown by an icon
-// that fades, a badge that greys and a slash and a word when its setting is off, the privacy policy and the close button. While it is open
-// the game is paused and scaled time stands still.
+// that fades, a badge that greys and a slash and a word when its setting is off, the privacy policy and the
+// close button. While it is open the game is paused and scaled time stands still.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -220,9 +220,11 @@ TEST_F(CoinFlight, CoinsLandOnTheMiddleOfAnIconPinnedByItsEdge) {
         Build({.scatter = space, .fly = space});
         GameObject* bar = Element("Bar", flight->gameObject(), Vector2(0.5f, 1.0f), Vector2(600, 150),
                                   Vector2(0.0f, -75.0f));
-        GameObject* pill = Element("Pill", bar, Vector2(1.0f, 0.5f), Vector2(300, 96), Vector2(-190.0f, 0.0f));
+        GameObject* pill =
+            Element("Pill", bar, Vector2(1.0f, 0.5f), Vector2(300, 96), Vector2(-190.0f, 0.0f));
         // Anchored and pivoted on its left edge, as the layout helper pins it.
-        GameObject* icon = Element("PinnedIcon", pill, Vector2(0.0f, 0.5f), Vector2(84, 84), Vector2(10.0f, 0.0f));
+        GameObject* icon =
+            Element("PinnedIcon", pill, Vector2(0.0f, 0.5f), Vector2(84, 84), Vector2(10.0f, 0.0f));
         flight->FinalTransform = icon->transform();
         flight->FinalLerpSpeed = 120.0f;
         Frame();

@@ -156,7 +156,8 @@ TEST_F(SettingsPopup, PrivacyButtonOpensThePolicyShippedWithTheGame) {
     EXPECT_EQ(Browser::opened().front(), Browser::FileLink(std::filesystem::absolute(page)));
     std::ifstream file(page);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    for (const char* says : {"sends nothing anywhere", "prefs.json", "analytics.jsonl", "device_id", "programs"})
+    for (const char* says :
+         {"sends nothing anywhere", "prefs.json", "analytics.jsonl", "device_id", "programs"})
         EXPECT_NE(text.find(says), std::string::npos) << says;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Opens links in the system browser (SDL_OpenURL). Only http and https links are opened; anything
 // else (file:, javascript:, a bare path) is refused with a log line. The one exception is a page the
-// game ships (its privacy policy), opened by file name from the game's own data. Headless runs and tests use the
-// recording mode, in which accepted links are only kept. Main thread only.
+// game ships (its privacy policy), opened by file name from the game's own data. Headless runs and tests use
+// the recording mode, in which accepted links are only kept. Main thread only.
 
 #include <filesystem>
 #include <string>

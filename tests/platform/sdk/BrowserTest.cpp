@@ -44,7 +44,8 @@ TEST(Browser, OnlyHttpAndHttpsLinksAreOpened) {
 // A page the game ships opens by plain file name only, from the folder given, as a file:// link with
 // its odd bytes encoded; a name that reaches out of the folder, or a page the folder lacks, is refused.
 TEST(Browser, ShippedPagesOpenByPlainNameFromTheGamesData) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ringroll browser test/data";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "ringroll browser test/data";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "privacy.html") << "<html></html>";
     Browser::SetMode(Browser::Mode::Record);
@@ -56,7 +57,8 @@ TEST(Browser, ShippedPagesOpenByPlainNameFromTheGamesData) {
     EXPECT_EQ(link.rfind("file:///", 0), 0u) << link;
     EXPECT_NE(link.find("ringroll%20browser%20test/data/privacy.html"), std::string::npos) << link;
 
-    for (const char* name : {"../privacy.html", "/etc/passwd", ".hidden", "", "privacy.html?x=1", "sub/privacy.html"}) {
+    for (const char* name :
+         {"../privacy.html", "/etc/passwd", ".hidden", "", "privacy.html?x=1", "sub/privacy.html"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Browser::OpenShippedPage(name, folder));
     }
