@@ -1,7 +1,9 @@
 // The texts the onboarding and feedback elements show, on the shipped screens from the smallest phone
 // to the largest tablet: each fits its box at or above its smallest font size, in English and with
-// the room a translation about half as long again needs, and its box lies on the screen.
+// the room a translation about half as long again needs, its box lies on the screen, and the new
+// lines cover none of the elements around them.
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
 #include "services/LanguageManager.h"
@@ -49,6 +52,21 @@ protected:
         EXPECT_LE(onScreen.max.y, static_cast<float>(Screen::height) + 0.5f);
     }
 
+    /// The elements at `added` and at each of `others` (paths under `screen`) do not cover each other.
+    static void ExpectClear(const Component& screen, const char* added,
+                            std::initializer_list<const char*> others) {
+        const Transform* root = screen.transform();
+        ASSERT_NE(root->Find(added), nullptr) << added;
+        const Rect a = RectTransform::ScreenRectOf(*root->Find(added)->gameObject());
+        for (const char* other : others) {
+            ASSERT_NE(root->Find(other), nullptr) << other;
+            const Rect b = RectTransform::ScreenRectOf(*root->Find(other)->gameObject());
+            const bool overlap = a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f &&
+                                 a.min.y < b.max.y - 0.5f && b.min.y < a.max.y - 0.5f;
+            EXPECT_FALSE(overlap) << added << " covers " << other;
+        }
+    }
+
     template <class T>
     T* Show(UIPrefabNames id) {
         Request(id);
@@ -68,14 +86,17 @@ TEST_F(OnboardingTexts, FitFromTheSmallestPhoneToTheLargestTablet) {
         Screen::height = height;
         Frames(2);
 
+        GameManager::Instance->LastFailCause = FailCause::TooShortForTheRoll;
         auto* failed = Show<UILevelFailed>(UIPrefabNames::UILevelFail);
         ASSERT_NE(failed, nullptr);
         UIFailReason* reason = failed->gameObject()->GetComponent<UIFailReason>();
+        ASSERT_TRUE(reason->ReasonLine->activeInHierarchy()) << "measured as shown";
         for (FailCause cause :
              {FailCause::LeanLeft, FailCause::LeanRight, FailCause::LeanFurtherLeft,
               FailCause::LeanFurtherRight, FailCause::OntoTheRails, FailCause::TooShortForTheGap,
               FailCause::TooShortForTheRoll, FailCause::Obstacle})
             ExpectFits(reason->ReasonText.Get(), phrase(FailPhraseKey(cause)));
+        ExpectClear(*failed, "Panel/Reason", {"Ribbon", "Panel/Heart", "Panel/SkipButton"});
 
         AppValueController::Instance->MoneyRewardOnLevelEnd = 99999;
         GameManager::Instance->RewardMultiplier = 3.9f;
@@ -85,6 +106,12 @@ TEST_F(OnboardingTexts, FitFromTheSmallestPhoneToTheLargestTablet) {
         for (Ref<Text>* field :
              {&pay->MultiplierLabel, &pay->MultiplierText, &pay->PayText, &pay->ClaimPayText})
             ExpectFits(field->Get(), (*field)->text);
+        ExpectClear(*success, "Panel/Multiplier",
+                    {"Ribbon", "Panel/Rewards/Parts", "Panel/Rewards/Coins", "Panel/Rewards/Keys"});
+        ExpectClear(
+            *success, "Panel/Pay",
+            {"Panel/Rewards/Parts", "Panel/Rewards/Coins", "Panel/Rewards/Keys", "Panel/ClaimButton"});
+        ExpectClear(*success, "Panel/ClaimPay", {"Panel/ClaimButton", "Panel/NoThanksButton"});
 
         auto* hud = Show<UIGamePlay>(UIPrefabNames::UIGamePlay);
         ASSERT_NE(hud, nullptr);
