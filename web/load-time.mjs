@@ -1,6 +1,6 @@
 // Measures how soon the page can be played: from navigation to the first animation frame in which a
 // tap on the middle of the screen reaches the main menu's play area (the loading overlay gone), and
-// the bytes the browser fetched for it (compressed, headers included). Each load is a first visit:
+// the bytes of the files it loaded for that, as sent (compressed). Each load is a first visit:
 // a fresh browser profile, nothing cached, no service worker yet.
 //   node web/load-time.mjs [web build folder] [loads]      (build/web, 5)
 import { resolve } from 'node:path';
@@ -39,7 +39,9 @@ export async function measureLoad(browser, origin, contextOptions = { viewport: 
       const fetched = performance.getEntries().filter(
           (e) => e.transferSize !== undefined && e.startTime <= window.ringrollMenuInteractive);
       const sum = (key) => fetched.reduce((total, e) => total + e[key], 0);
-      return { ms: window.ringrollMenuInteractive, bytes: sum('transferSize'), decodedBytes: sum('decodedBodySize') };
+      // The bodies as sent (compressed): what a first visit transfers, even where the browser found
+      // one in a cache that another profile of the same browser filled.
+      return { ms: window.ringrollMenuInteractive, bytes: sum('encodedBodySize'), decodedBytes: sum('decodedBodySize') };
     });
   } finally {
     await context.close();

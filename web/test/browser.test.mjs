@@ -298,6 +298,35 @@ test('a changed build served next replaces the kept one, and the page reports it
     }
   }));
 
+test('a server caught between two builds leaves the kept build as it was', () =>
+  withGame({ viewport: { width: 360, height: 640 } }, '', async ({ page }) => {
+    await runnerPose(page);
+    const first = await waitForKept(page);
+    // The next build's service worker is up, its index.html not yet.
+    const next = changedBuild();
+    copyFileSync(`${pageDir}/index.html`, `${next.folder}/index.html`);
+    for (const suffix of ['.br', '.gz']) rmSync(`${next.folder}/index.html${suffix}`);
+    const served = server.root;
+    try {
+      server.root = next.folder;
+      const outcome = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        const worker = registration.installing;
+        if (worker && worker.state === 'installing')
+          await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+        return { waiting: registration.waiting !== null, caches: await caches.keys() };
+      });
+      assert.deepEqual(outcome, { waiting: false, caches: [`ringroll-${first}`] });
+      await page.reload();
+      await runnerPose(page);
+      assert.deepEqual(await builds(page), { loaded: first, kept: first });
+    } finally {
+      server.root = served;
+      rmSync(next.folder, { recursive: true });
+    }
+  }));
+
 // The saved coins and level, as the page's game holds them.
 function savedProgress(page) {
   return page.evaluate((keys) => keys.map((key) => Module.ccall('ringroll_saved_int', 'number',
