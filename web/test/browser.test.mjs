@@ -334,7 +334,7 @@ function savedProgress(page) {
                        ['MONEY', levelKey]);
 }
 
-test('a page hidden mid-level pauses and has saved: a new page on the same storage shows its coins and level', () =>
+test('a page hidden mid-level pauses, silences and has saved: a new page on the same storage shows its coins and level', () =>
   withGame({ viewport: { width: 360, height: 640 } }, autoplayQuery + '&levels=2', async ({ context, page, lines }) => {
     await waitForLine(lines, /^level 1: won /, 600_000);
     // Into level 2's run: the win's coins and level are saved, and the runner is on its way.
@@ -349,14 +349,24 @@ test('a page hidden mid-level pauses and has saved: a new page on the same stora
       Object.defineProperty(document, 'hidden', { value: s === 'hidden', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     }, state);
+    // The sound plays once the page is touched (a key press is a touch to the browser).
+    const sound = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    await page.keyboard.press('Shift');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 10_000 });
+    const soundStates = [await sound()];
     lines.length = 0;
     await setVisibility('hidden');
     const atHide = await savedProgress(page);
     await waitForLine(lines, /app: paused/, 10_000);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state !== 'running', null, { timeout: 10_000 });
+    soundStates.push(await sound());
     await page.waitForFunction(() => !(Module.ringrollSync && (Module.ringrollSync.busy || Module.ringrollSync.again)),
                                null, { timeout: 30_000, polling: 50 });
     await setVisibility('visible');
     await waitForLine(lines, /app: resumed/, 10_000);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 10_000 });
+    soundStates.push(await sound());
+    assert.deepEqual(soundStates, ['running', 'suspended', 'running']);
     const resumedAt = (await runnerPose(page)).position[2];
     await page.waitForTimeout(500);
     assert.ok((await runnerPose(page)).position[2] > resumedAt, 'the run did not go on after the return');
