@@ -379,6 +379,24 @@ test('a page hidden mid-level pauses, silences and has saved: a new page on the 
     assert.equal(atHide[1], 2);
   }));
 
+test('the game\'s pulses reach navigator.vibrate once the page has been touched', () =>
+  withGame({ viewport: { width: 360, height: 640 } }, '', async ({ context, page, lines }) => {
+    await context.addInitScript(() => {
+      window.ringrollPulses = [];
+      navigator.vibrate = (pattern) => window.ringrollPulses.push({ pattern, at: performance.now() }) > 0;
+    });
+    await page.goto(origin + '/' + autoplayQuery + '&levels=2');
+    // Level 1 untouched (the autopilot plays without touching the page), level 2 after a key press.
+    await waitForLine(lines, /^level 1: won /, 600_000);
+    await page.keyboard.press('Shift');
+    const touched = await page.evaluate(() => performance.now());
+    await waitForLine(lines, /^level 2: /, 600_000);
+    const pulses = await page.evaluate(() => window.ringrollPulses);
+    assert.deepEqual(pulses.filter((p) => p.at < touched), [], 'pulses were asked of an untouched page');
+    assert.ok(pulses.length > 0, 'level 2 gave no pulse');
+    assert.deepEqual([...new Set(pulses.map((p) => p.pattern))], [40]);
+  }));
+
 test('a quick drag on a slow page rolls as far as the same drag spread over frames', () =>
   withGame({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true },
            // Level 5's first half-road lies 120 m ahead, and the two drags bring the roll back to 0.
