@@ -14,7 +14,7 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 export const buildFiles = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest',
                            'icon-192.png', 'icon-512.png'];
 /// The files the server may send compressed (PNG pictures are compressed already).
-export const compressedFiles = buildFiles.filter((name) => !name.endsWith('.png'));
+const compressedFiles = buildFiles.filter((name) => !name.endsWith('.png'));
 
 function sha256(bytes) {
   return createHash('sha256').update(bytes).digest('hex');
