@@ -2,9 +2,9 @@
 // written into this file by web/seal.mjs, and its version is a hash of those: a new build is a new
 // service worker. Installing fetches every file of the build and checks each against its hash, so a
 // cache never holds files of two builds (a server that is being updated mid-install fails the
-// install, and the build already kept stays). The new build takes over only when a page of the game
-// has finished loading and asks for it (or when there is no page at all); the old build's cache goes
-// then, and the next visit loads the new one.
+// install, and the build already kept stays). The new build takes over only when a page of the game,
+// open alone, has finished loading and asks for it (or when no page is open); the old build's cache
+// goes then, and the next visit loads the new one.
 const build = /* BUILD */ {version: 'unsealed', files: {}};
 const cacheName = 'ringroll-' + build.version;
 const prefix = 'ringroll-';
@@ -39,9 +39,17 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// A page that has loaded all it needs asks the new build to take over. Only a page open alone may:
+// another tab of the game could be halfway through loading the old build, whose cache goes at the
+// takeover. With more open, the new build waits until they are closed, as service workers do.
+async function takeOverFor(page) {
+  const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+  if (pages.length === 1 && pages[0].id === page.id) await self.skipWaiting();
+}
+
 self.addEventListener('message', (event) => {
   if (event.data === 'version') event.ports[0]?.postMessage(build.version);
-  else if (event.data === 'take-over') self.skipWaiting();
+  else if (event.data === 'take-over' && event.source) event.waitUntil(takeOverFor(event.source));
 });
 
 // The build's own files come from its cache; a navigation to the game's page with any query string

@@ -298,6 +298,35 @@ test('a changed build served next replaces the kept one, and the page reports it
     }
   }));
 
+test('with a second page of the game open a changed build waits, and takes over once the page is alone', () =>
+  withGame({ viewport: { width: 360, height: 640 } }, '', async ({ context, page }) => {
+    await runnerPose(page);
+    const first = await waitForKept(page);
+    const other = await context.newPage();
+    await other.goto(origin + '/');
+    await runnerPose(other);
+    const next = changedBuild();
+    const served = server.root;
+    try {
+      server.root = next.folder;
+      await page.reload();
+      await runnerPose(page);
+      // The new build is installed and waits: the other page may still be loading the kept one.
+      await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null),
+                                 null, { timeout: 60_000, polling: 200 });
+      assert.deepEqual(await builds(page), { loaded: first, kept: first });
+      assert.deepEqual((await keptCaches(page)).sort(), [`ringroll-${first}`, `ringroll-${next.version}`].sort());
+      await other.close();
+      await page.reload();
+      await runnerPose(page);
+      await waitForKept(page, next.version);
+      assert.deepEqual(await keptCaches(page), [`ringroll-${next.version}`]);
+    } finally {
+      server.root = served;
+      rmSync(next.folder, { recursive: true });
+    }
+  }));
+
 test('a server caught between two builds leaves the kept build as it was', () =>
   withGame({ viewport: { width: 360, height: 640 } }, '', async ({ page }) => {
     await runnerPose(page);
