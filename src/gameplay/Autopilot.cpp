@@ -45,7 +45,8 @@ REGISTER_COMPONENT(
     Autopilot, Field("startDelay", &Autopilot::startDelay), Field("deadZone", &Autopilot::deadZone),
     Field("giveUpAfter", &Autopilot::giveUpAfter), Field("lookAhead", &Autopilot::lookAhead),
     Field("obstacleAhead", &Autopilot::obstacleAhead), Field("obstacleBehind", &Autopilot::obstacleBehind),
-    Field("dodgeRoll", &Autopilot::dodgeRoll), Field("idle", &Autopilot::idle),
+    Field("dodgeRoll", &Autopilot::dodgeRoll), Field("dragSpeed", &Autopilot::dragSpeed),
+    Field("leaveMargin", &Autopilot::leaveMargin), Field("idle", &Autopilot::idle),
     Field("claim", &Autopilot::claim), Field("shop", &Autopilot::shop), Field("mix", &Autopilot::mix),
     Field("mixSeed", &Autopilot::mixSeed), Field("mixSteerShare", &Autopilot::mixSteerShare),
     Field("mixClaimShare", &Autopilot::mixClaimShare), Field("mixShopShare", &Autopilot::mixShopShare),
@@ -543,8 +544,10 @@ void Autopilot::ReadRoad() {
 
 float Autopilot::TargetRoll() const {
     const float z = RunnerZ();
+    // A stretch holds the ring until the runner's own body has left it, not only its centre.
+    const float back = RunnerBack() - leaveMargin;
     for (const Stretch& stretch : stretches_) {
-        if (z + lookAhead >= stretch.from && z <= stretch.to) return RollFor(stretch);
+        if (z + lookAhead >= stretch.from && back <= stretch.to) return RollFor(stretch);
     }
     // Lean the ring away from an obstacle's side so that it chips as few parts as it can.
     for (const Hazard& hazard : hazards_) {
@@ -579,6 +582,12 @@ float Autopilot::RollFor(const Stretch& stretch) const {
     return 0.0f;
 }
 
+float Autopilot::RunnerBack() {
+    const CharacterController* runner = Runner();
+    const Collider* body = runner ? runner->GetComponent<Collider>() : nullptr;
+    return body ? body->bounds().min().z : RunnerZ();
+}
+
 float Autopilot::CurrentRoll() const {
     const CharacterController* runner = Runner();
     return runner ? Signed(runner->transform()->eulerAngles().z) : 0.0f;
@@ -592,10 +601,10 @@ void Autopilot::Steer() {
         Release();
         return;
     }
-    // The drag that closes the gap in one step, at most a twentieth of the screen a frame.
-    const float degreesPerPixel = Time::fixedDeltaTime * runner->RotateSensivity;
-    const float maxStep = 0.05f * static_cast<float>(Screen::width);
-    Press(std::clamp(error / degreesPerPixel, -maxStep, maxStep));
+    // The drag that closes the gap at once, as fast as a finger moves in the time this frame took: the
+    // roll then follows the game's time, not the frame rate.
+    const float maxStep = dragSpeed * static_cast<float>(Screen::width) * Time::deltaTime;
+    Press(std::clamp(error / runner->RollPerPixel(), -maxStep, maxStep));
 }
 
 void Autopilot::Press(float dx) {

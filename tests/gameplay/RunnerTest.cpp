@@ -1,6 +1,7 @@
 #include "gameplay/ExitCollider.h"
 #include "gameplay/GameFixture.h"
 #include "gameplay/GroundController.h"
+#include "platform/ui/CanvasScaler.h"
 
 namespace {
 
@@ -14,6 +15,12 @@ public:
 
 class RunnerTest : public GameFixture {
 protected:
+    // On a screen as wide as the UI's reference a screen pixel is a reference pixel, so a drag rolls
+    // pixels x step x gain.
+    void SetUp() override {
+        GameFixture::SetUp();
+        Screen::width = static_cast<int>(CanvasScaler::DefaultReferenceWidth);
+    }
     float Roll() const {
         const float z = runner->transform()->eulerAngles().z;
         return z > 180.0f ? z - 360.0f : z;
@@ -92,7 +99,9 @@ TEST_F(RunnerTest, RunnerStandsStillBeforeTheStartAndAfterTheEnd) {
 
     game->StartRun();
     Frames(30);
-    EXPECT_NEAR(runner->transform()->position().z - start.z, runner->MovementSpeed * 30 * Frame, 1e-3f);
+    // The ride moves on physics steps; a frame shows it as far as it has got since the last one.
+    EXPECT_NEAR(runner->transform()->position().z - start.z, runner->MovementSpeed * 30 * Frame,
+                runner->MovementSpeed * Time::fixedDeltaTime);
     for (bool failed : {true, false}) {
         (failed ? game->IsGameOver : game->IsLevelSuccess) = true;
         const Vector3 stopped = runner->transform()->position();
