@@ -65,6 +65,9 @@ float Signed(float degrees) {
 /// Parts a half of the ring must hold to bridge an empty centre (6 per part, 37 degrees).
 constexpr int BridgeParts = 7;
 
+/// Degrees from its aim at which a drag under way has arrived (the roll reads back with float noise).
+constexpr float SettledRoll = 0.01f;
+
 std::string OneDecimal(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
@@ -597,7 +600,9 @@ void Autopilot::Steer() {
     const CharacterController* runner = Runner();
     if (!runner) return;
     const float error = Signed(TargetRoll() - CurrentRoll());
-    if (std::fabs(error) <= deadZone) {
+    // A small error starts no drag, but a drag under way goes all the way to the roll it aims at, so
+    // that the roll it holds does not depend on where the frames fell.
+    if (std::fabs(error) <= (holding_ ? SettledRoll : deadZone)) {
         Release();
         return;
     }
