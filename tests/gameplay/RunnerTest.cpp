@@ -112,6 +112,32 @@ TEST_F(RunnerTest, RunnerStandsStillBeforeTheStartAndAfterTheEnd) {
     }
 }
 
+TEST_F(RunnerTest, TheRideIsInTheSamePlaceAtEveryPhysicsStepAtAnyFrameTime) {
+    StartGame();
+    // How far the runner has ridden when each of the first 100 physics steps of a run looks at it.
+    const auto ride = [this](float frame) {
+        std::vector<float> ridden;
+        const float start = runner->transform()->position().z;
+        loop.physicsStep = [&](float dt) {
+            if (game->IsLevelStart) ridden.push_back(runner->transform()->position().z - start);
+            physics.Step(dt);
+        };
+        game->StartRun();
+        while (ridden.size() < 100)
+            Frames(1, frame);
+        ridden.resize(100);
+        game->OnLevelStart();
+        Frames(1, frame);
+        return ridden;
+    };
+    const std::vector<float> atSixty = ride(1.0f / 60.0f);
+    EXPECT_NEAR(atSixty.back(), runner->MovementSpeed * Time::fixedDeltaTime * 100, 1e-3f);
+    for (const float frame : {1.0f / 144.0f, 1.0f / 20.0f, 1.0f / 7.0f}) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(ride(frame), atSixty);
+    }
+}
+
 TEST_F(RunnerTest, KeyContactCountsOneKeyAndRemovesIt) {
     StartGame();
     game->StartRun();
