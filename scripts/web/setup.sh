@@ -11,12 +11,12 @@ cache="$(mkdir -p "${1:-$root/build/web-deps}" && cd "${1:-$root/build/web-deps}
 # Jobs in all: CMAKE_BUILD_PARALLEL_LEVEL when set, else every core; the library groups that build
 # side by side share them.
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || fail "CMAKE_BUILD_PARALLEL_LEVEL must be a whole number of jobs, got \"$jobs\""
 
 fail() {
     echo "ringroll web: $*" >&2
     exit 1
 }
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || fail "CMAKE_BUILD_PARALLEL_LEVEL must be a whole number of jobs, got \"$jobs\""
 
 command -v emcmake >/dev/null || fail "emscripten is not installed (scripts/setup.sh web installs it)"
 command -v dpkg-source >/dev/null || fail "dpkg-source is missing (package dpkg-dev)"

@@ -245,6 +245,7 @@ const std::map<std::string, std::string>& Allowed() {
         {"platform/app/MainLoop.cpp:runningFrame", "the browser's frame callback, which takes no argument"},
         {"platform/app/MainLoop.cpp:runningFinish", "the browser's frame callback, which takes no argument"},
         {"platform/app/MainLoop.cpp:runningUnpaced", "the browser's frame callback, which takes no argument"},
+        {"platform/app/PageLifecycle.cpp:listener", "the browser's page callback, which takes no argument"},
         {"platform/app/PageInspector.cpp:text", "the reply handed to the page, alive until the next call"},
     };
     return allowed;

@@ -13,9 +13,11 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/app/FrameJitter.h"
 #include "platform/app/Host.h"
 #include "platform/app/Interrupt.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/PageLifecycle.h"
 #include "platform/app/ReplayOptions.h"
 #include "platform/app/Runtime.h"
 #include "platform/app/ScriptedInput.h"
@@ -131,6 +133,8 @@ struct RunningGame {
     Host host;
     Runtime runtime;
     FrameTimer timer;
+    /// Random frame times instead of real ones (--frame-jitter).
+    std::optional<FrameJitter> jitter;
     /// The UI of the frame being drawn, and whether the last frame's covered the whole screen.
     UIBatch ui;
     /// Whether the frame being run is drawn (MainLoop leaves out pictures nobody would see).
@@ -269,13 +273,14 @@ void RunningGame::ConnectHost() {
         };
     }
     host.onWillEnterBackground = [] { PrefsStore::FlushNow(); };
+    PageLifecycle::Listen([this](bool paused) { host.SetPaused(paused); });
 }
 
 bool RunningGame::Frame(bool draw) {
     if (Interrupt::Requested() || Application::quitRequested) return false;
     if (drawing() && !host.PumpEvents()) return false;
     if (replaying() && player.finished()) return false;
-    float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : timer.Lap();
+    float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : jitter ? jitter->Next() : timer.Lap();
     script.FeedUntil(Time::unscaledTime + dt);
     if (replaying()) dt = player.PlayFrame([this](bool paused) { runtime.Pause(paused); });
     if (recorder.IsOpen())
@@ -296,9 +301,9 @@ bool RunningGame::Frame(bool draw) {
     if (drawing() && draw) host.Present();
     if (Time::frameCount == 1 && !AfterFirstFrame()) return false;
     if (last) return false;
-    // A headless replay runs as fast as it can, as a run with --fixed-dt does; a browser paces the
-    // frames itself.
-    if (!o.fixedDt && !o.vsync && !(replaying() && offscreen()) && !MainLoop::PacedByPlatform())
+    // A headless replay runs as fast as it can, as a run with --fixed-dt or --frame-jitter does; a
+    // browser paces the frames itself.
+    if (!o.fixedDt && !jitter && !o.vsync && !(replaying() && offscreen()) && !MainLoop::PacedByPlatform())
         timer.Pace(Application::targetFrameRate);
     return true;
 }
@@ -377,10 +382,11 @@ int App::Run(int argc, const char* const* argv) {
     if (!ReportDesignerFailures()) return 1;
     if (onSceneLoaded) onSceneLoaded(game->runtime.scene());
     game->timer = FrameTimer();
+    if (options_.frameJitter) game->jitter.emplace(*options_.frameJitter);
     game->screenshotTaken = options_.screenshot.empty();
-    // A fixed frame time runs the frames as fast as they go, except where a screenshot is asked
+    // Frame times of their own run the frames as fast as they go, except where a screenshot is asked
     // for: it may be due on any frame, so every frame is drawn.
     MainLoop::Run([game](bool draw) { return game->Frame(draw); }, [game] { game->Finish(); },
-                  options_.fixedDt.has_value() && options_.screenshot.empty());
+                  (options_.fixedDt || options_.frameJitter) && options_.screenshot.empty());
     return game->exitCode;
 }

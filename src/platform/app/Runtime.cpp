@@ -1,5 +1,7 @@
 #include "platform/app/Runtime.h"
 
+#include <spdlog/spdlog.h>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/EngineContext.h"
@@ -77,6 +79,7 @@ void Runtime::LoadScene(const std::string& name) {
 }
 
 void Runtime::Pause(bool paused) {
+    spdlog::info(paused ? "app: paused" : "app: resumed");
     scene_->SendApplicationPause(paused);
     AudioSystem::SetPaused(paused);
     if (paused) PrefsStore::FlushNow();
