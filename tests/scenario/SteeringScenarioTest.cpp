@@ -10,20 +10,16 @@
 #include <filesystem>
 #include <string>
 
-#include "EngineFixture.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameReadings.h"
 #include "platform/app/CommandLine.h"
-#include "platform/app/FrameLoop.h"
+#include "platform/app/Runtime.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/core/Core.h"
 #include "platform/data/PrefsStore.h"
-#include "platform/data/Resources.h"
 #include "platform/data/TemplateLoader.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEventSystem.h"
@@ -45,21 +41,18 @@ bool MenuTakesTap();
 class ShippedGame {
 public:
     ShippedGame(Size2 size, int level) {
-        PrefsStore::FlushNow();
         std::filesystem::remove_all(prefs_);
-        PrefsStore::Open(prefs_);
+        RuntimeOptions options;
+        options.prefsDir = prefs_;
+        options.seed = 1;
+        runtime_.Open(options);
         PrefsStore::SetInt("CurrentLevelIndex", level);
         Screen::width = size.width;
         Screen::height = size.height;
-        Random::InitState(1);
-        Renderer::InstallAssetLoaders();
-        loop_.physicsStep = [this](float dt) { physics_.Step(dt); };
-        loop_.routeInput = [] { UIEventSystem::Route(); };
-        loop_.endOfFrame = [] { Resources::Tick(); };
-        LoadScene("game", scene_);
+        runtime_.LoadScene("game");
     }
     ~ShippedGame() {
-        PrefsStore::FlushNow();
+        runtime_.Close();
         std::filesystem::remove_all(prefs_);
     }
 
@@ -67,7 +60,7 @@ public:
     /// play area.
     void ReachMenu() {
         for (int frame = 0; frame < 600 && !MenuTakesTap(); ++frame)
-            loop_.Frame(Frame);
+            runtime_.Frame(Frame);
         ASSERT_TRUE(MenuTakesTap());
     }
     /// Plays `script` (the --input format, times from now) for `seconds`, as the game feeds it.
@@ -78,7 +71,7 @@ public:
         const double end = Time::unscaledTime + seconds;
         while (Time::unscaledTime < end) {
             input.FeedUntil(Time::unscaledTime + Frame);
-            loop_.Frame(Frame);
+            runtime_.Frame(Frame);
         }
     }
     float Roll() const {
@@ -100,13 +93,10 @@ private:
         return script;
     }
 
-    FreshEngine engine_;
     // Of this process alone: other checkouts may run the suite on the same machine.
     std::filesystem::path prefs_ =
         std::filesystem::temp_directory_path() / ("ringroll-steering-" + std::to_string(::getpid()));
-    Scene scene_;
-    PhysicsWorld physics_;
-    FrameLoop loop_{scene_};
+    Runtime runtime_;
 };
 
 std::string Event(double t, const char* type, Vector2 at) {
