@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include <spdlog/spdlog.h>
 
@@ -110,38 +111,41 @@ void AppValueController::PlayerDataSave(bool update) {
     PrefsStore::SetString(PlayerDataText, ToJson(playerData));
 }
 
-bool AppValueController::ChangeBalance(int& balance, const std::string& key, int fee) {
-    const std::int64_t held = static_cast<std::int64_t>(balance) + fee;
-    if (held < 0) return false;
-    const std::int64_t stored = static_cast<std::int64_t>(PrefsStore::GetInt(key)) + fee;
-    if (!InRange(held) || !InRange(stored)) {
-        spdlog::warn("refused {} {}: the balance would leave the range it can hold", fee, key);
-        return false;
+std::optional<int> AppValueController::ChangeBalance(int& balance, const std::string& key, int fee) {
+    if (static_cast<std::int64_t>(balance) + fee < 0) return std::nullopt;
+    const std::int64_t stored = std::max(PrefsStore::GetInt(key), 0);
+    if (stored + fee < 0) {
+        spdlog::warn("refused {} {}: the stored balance cannot cover it", fee, key);
+        return std::nullopt;
     }
-    balance = static_cast<int>(stored);
+    // A payout at the top fills the balance up to it.
+    const std::int64_t after = std::min(stored + fee, kLargestBalance);
+    balance = static_cast<int>(after);
     PrefsStore::SetInt(key, balance);
-    return true;
+    return static_cast<int>(after - stored);
 }
 
 bool AppValueController::GameMoneyEconomy(int fee) {
-    if (!ChangeBalance(MONEY, MONEYName, fee)) return false;
+    const std::optional<int> applied = ChangeBalance(MONEY, MONEYName, fee);
+    if (!applied) return false;
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance) {
-        analytics->AnalyticBalanceVirtualEconomy(fee >= 1, EconomyCurrencies::Money, static_cast<float>(fee),
-                                                 EconomyItemType::Default, "Money");
+        analytics->AnalyticBalanceVirtualEconomy(fee >= 1, EconomyCurrencies::Money,
+                                                 static_cast<float>(*applied), EconomyItemType::Default,
+                                                 "Money");
     }
     return true;
 }
 
 bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee) {
     MONEY = PrefsStore::GetInt(MONEYName);
-    return InRange(static_cast<std::int64_t>(MONEY) + fee);
+    return fee >= 0 || InRange(static_cast<std::int64_t>(MONEY) + fee);
 }
 
 bool AppValueController::GameGoldEconomy(int fee) {
-    return ChangeBalance(GOLD, GOLDName, fee);
+    return ChangeBalance(GOLD, GOLDName, fee).has_value();
 }
 
 bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee) {
     GOLD = PrefsStore::GetInt(GOLDName);
-    return InRange(static_cast<std::int64_t>(GOLD) + fee);
+    return fee >= 0 || InRange(static_cast<std::int64_t>(GOLD) + fee);
 }

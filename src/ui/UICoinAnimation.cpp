@@ -6,6 +6,7 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
+#include "progress/Saturating.h"
 
 REGISTER_COMPONENT(UICoinAnimation,
                    RewardCoinFlight::WithFlightFields(
@@ -26,7 +27,7 @@ void UICoinAnimation::SetRewardButton() {
     if (chest) {
         WhichPlus.clear();
         firstCount = money;
-        finalCount = money + (profile ? profile->RewardedCoin : 0);
+        finalCount = SaturatingAdd(money, profile ? profile->RewardedCoin : 0);
     }
     StartSequence(this, SpawnCoins());
 }
