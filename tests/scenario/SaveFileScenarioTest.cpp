@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -215,5 +217,41 @@ TEST(SaveFileScenario, BadSavedDataIsReportedInOneLineAndNoProgressIsLost) {
         }
         fs::remove(dir / "prefs.json");
         EXPECT_EQ(LevelIn(dir), c.backupLevel);
+    }
+}
+
+TEST(SaveFileScenario, AFifoInTheDataFolderHoldsNothingUpAndTheQuitSignalEndsAnyRun) {
+    struct Case {
+        const char* name;
+        const char* fifo;
+        // Seconds the run is asked to play, and after how many a quit signal comes.
+        const char* seconds;
+        int signalAfter;
+    };
+    const Case cases[] = {
+        {"analytics log", "analytics.jsonl", "1", 20},
+        {"folder lock", "prefs.lock", "1", 20},
+        {"quit signal during play", nullptr, "600", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = FreshDir("special-file");
+        SavePair(dir);
+        if (c.fifo) {
+            fs::remove(dir / c.fifo);
+            ASSERT_EQ(::mkfifo((dir / c.fifo).c_str(), 0644), 0);
+        }
+        // A game that ignored the signal would be killed 10 s later: status 137 instead of its own.
+        const std::string command = "timeout --preserve-status -k 10 -s TERM " +
+                                    std::to_string(c.signalAfter) + " " + RINGROLL_BINARY +
+                                    " --no-render --seconds " + c.seconds + " --prefs-dir " + dir.string() +
+                                    " >/dev/null 2>" + (dir / "err.txt").string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(LevelIn(dir), 7);
+        if (c.fifo) {
+            EXPECT_TRUE(fs::is_fifo(dir / c.fifo)) << "a file the game did not make is left alone";
+        }
     }
 }

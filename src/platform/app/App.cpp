@@ -16,6 +16,7 @@
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/ReplayOptions.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
@@ -274,8 +275,8 @@ int App::Run(int argc, const char* const* argv) {
         recorder.Begin(ReplayHeaderOf(o, {Screen::width, Screen::height},
                                       {Screen::reportedWidth, Screen::reportedHeight}, sessionStart));
     game->shutdown.emplace();
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    InstallInterruptingHandler(SIGINT, OnInterrupt);
+    InstallInterruptingHandler(SIGTERM, OnInterrupt);
 #ifdef SIGUSR1
     std::signal(SIGUSR1, OnListSequences);
 #endif
