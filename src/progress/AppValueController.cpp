@@ -4,9 +4,11 @@
 #include <limits>
 #include <optional>
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "gameplay/GameManager.h"
+#include "platform/data/DesignerCheck.h"
 #include "platform/data/JsonRecord.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/sdk/SystemInfo.h"
@@ -55,6 +57,36 @@ bool InRange(std::int64_t balance) {
 void AppValueController::Awake() {
     // The start-up chain loads the balances once, right after it made this manager.
     ClaimInstance(this);
+    if (Instance == this) CheckEconomyBounds();
+}
+
+void AppValueController::CheckEconomyBounds() const {
+    struct Bound {
+        const char* field;
+        int AppValueController::*value;
+        int lowest;
+        int highest;
+    };
+    // Past these a claim would take coins, an unlock would pay, or sums would near int's range.
+    constexpr int kMostCoins = 1000000;
+    const Bound bounds[] = {
+        {"MONEY", &AppValueController::MONEY, 0, kMostCoins},
+        {"GOLD", &AppValueController::GOLD, 0, kMostCoins},
+        {"KEY", &AppValueController::KEY, 0, GameManager::MaxKeyCount},
+        {"MoneyRewardOnLevelEnd", &AppValueController::MoneyRewardOnLevelEnd, 0, kMostCoins},
+        {"StoreItemMoneyCost", &AppValueController::StoreItemMoneyCost, 0, kMostCoins},
+        {"FirstItemMoneyCost", &AppValueController::FirstItemMoneyCost, 0, kMostCoins},
+        {"HaveItemMoneyMultiplier", &AppValueController::HaveItemMoneyMultiplier, 0, kMostCoins},
+        {"AdsMoneyRewardOnLevelEndMultiplier", &AppValueController::AdsMoneyRewardOnLevelEndMultiplier, 1,
+         100},
+        {"RewardedCoin", &AppValueController::RewardedCoin, 0, kMostCoins},
+    };
+    for (const Bound& bound : bounds) {
+        const int value = this->*bound.value;
+        DesignerCheck::Require(
+            value >= bound.lowest && value <= bound.highest, *this, std::string("/") + bound.field,
+            fmt::format("{} is not between {} and {}", value, bound.lowest, bound.highest));
+    }
 }
 
 void AppValueController::OnDestroy() {

@@ -79,6 +79,9 @@ public:
     int ComputeStoreItemMoneyCost() const;
 
 private:
+    /// Refuses the start when a designer's economy number is outside its sane range: coins, prices and
+    /// rewards 0..1,000,000, keys 0..3, the claim's factor 1..100.
+    void CheckEconomyBounds() const;
     /// The shared step of both currencies: checks `balance + fee`, stores the new balance and gives
     /// the amount it changed by.
     std::optional<int> ChangeBalance(int& balance, const std::string& key, int fee);
