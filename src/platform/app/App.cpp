@@ -207,7 +207,7 @@ int App::Run(int argc, const char* const* argv) {
     SessionRecorder& recorder = game->recorder;
     if (!o.recordFile.empty()) {
         std::string error;
-        if (!recorder.Open(o.recordFile, error)) {
+        if (!recorder.Open(o.recordFile, PrefsStore::DirOrDefault(o.prefsDir), error)) {
             std::fprintf(stderr, "ringroll: --record: %s\n", error.c_str());
             return 2;
         }
@@ -409,6 +409,9 @@ int App::Run(int argc, const char* const* argv) {
         spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount,
                       Time::unscaledTime, std::chrono::duration<double>(Clock::now() - processStart).count());
         if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
+        // A recording cut short by a full disk cannot be replayed: the run reports the failure.
+        game->recorder.Finish();
+        if (!game->recorder.Whole()) game->exitCode = 1;
         PrefsStore::FlushNow();
     };
     // A fixed frame time runs the frames as fast as they go, except where a screenshot is asked
