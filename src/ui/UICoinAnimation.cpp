@@ -35,9 +35,10 @@ void UICoinAnimation::SetRewardButton() {
 RewardCoinFlight::CoinCounter UICoinAnimation::Counter() const {
     // Read as each coin starts: boxes opened meanwhile raise the end of the count.
     const AppValueController* profile = AppValueController::Instance;
-    const long long money = profile ? profile->MONEY : 0;
-    const long long pending = profile ? profile->RewardedCoin : 0;
-    return {CoinCountText, money, money + pending, WhichPlus, 1.5f};
+    const int money = profile ? profile->MONEY : 0;
+    const int pending = profile ? profile->RewardedCoin : 0;
+    // The balance stops at the top, and so does the count.
+    return {CoinCountText, money, SaturatingAdd(money, pending), WhichPlus, 1.5f};
 }
 
 void UICoinAnimation::OnCoinAnimationComplete() {

@@ -311,8 +311,9 @@ void UIStore::SetBackButton() {
 // The video's coins were credited before they fly; the counter runs from the balance before it.
 RewardCoinFlight::CoinCounter UIStore::Counter() const {
     const AppValueController* profile = AppValueController::Instance;
-    const long long paid = profile ? profile->StoreItemMoneyCost : 0;
-    return {CoinCountText, FirstTempMoney, FirstTempMoney + paid, "", 1.0f};
+    const int paid = profile ? profile->StoreItemMoneyCost : 0;
+    // The balance stops at the top, and so does the count.
+    return {CoinCountText, FirstTempMoney, SaturatingAdd(FirstTempMoney, paid), "", 1.0f};
 }
 
 void UIStore::OnCoinAnimationComplete() {
