@@ -214,6 +214,8 @@ const std::map<std::string, std::string>& Allowed() {
         {"platform/render/RenderList.h:items_", "the enabled renderers; each takes itself out as it goes"},
         {"platform/data/AssetDatabase.cpp:tables", "assets by name: " + loaded},
         {"platform/data/TemplateLoader.cpp:state", "the loaded templates, which Runtime::StartFresh clears"},
+        {"platform/data/PrefsStore.cpp:sections",
+         "the game's keys and their kinds, set once at program start"},
         {"platform/data/JsonRecord.cpp:reader", "the JSON reader's settings"},
         {"platform/audio/AudioClipLibrary.cpp:library", "sound clips: " + loaded},
         {"platform/render/MeshLibrary.cpp:store", "built-in meshes: " + loaded},

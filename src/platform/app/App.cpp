@@ -188,7 +188,8 @@ std::optional<int> RunningGame::OpenSessionFiles(const CommandLineExtension& fla
         return 0;
     }
     if (!o.recordFile.empty()) {
-        if (!recorder.Open(o.recordFile, error)) return FailSessionFile("--record", error);
+        if (!recorder.Open(o.recordFile, PrefsStore::DirOrDefault(o.prefsDir), error))
+            return FailSessionFile("--record", error);
         const std::filesystem::path dir = PrefsStore::DirOrDefault(o.prefsDir);
         if (!dir.empty()) recorder.KeepStartFiles(dir);
     }
@@ -347,6 +348,9 @@ void RunningGame::Finish() {
     spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount, Time::unscaledTime,
                   std::chrono::duration<double>(Clock::now() - processStart).count());
     if (exitCode == 0) SequenceRunner::Of(runtime.scene()).LogRunning();
+    // A recording cut short by a full disk cannot be replayed: the run reports the failure.
+    recorder.Finish();
+    if (!recorder.Whole()) exitCode = 1;
     // Whatever way the run ends, progress is saved and the services close.
     runtime.Close();
 }

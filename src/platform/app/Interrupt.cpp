@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "platform/app/QuitSignals.h"
+
 namespace {
 
 volatile std::sig_atomic_t requested = 0;
@@ -23,8 +25,8 @@ Installed installed;
 void Interrupt::Install() {
     if (installed.depth++ > 0) return;
     requested = 0;
-    installed.previousInt = std::signal(SIGINT, OnSignal);
-    installed.previousTerm = std::signal(SIGTERM, OnSignal);
+    installed.previousInt = InstallInterruptingHandler(SIGINT, OnSignal);
+    installed.previousTerm = InstallInterruptingHandler(SIGTERM, OnSignal);
 }
 
 void Interrupt::Uninstall() {

@@ -1,6 +1,7 @@
 #pragma once
 // The one handler of SIGINT and SIGTERM: it only notes that the run was asked to stop, which the
-// host's event pump and the app's frames read. Whoever needs it installs it; the first install
+// host's event pump and the app's frames read (installed so that it interrupts any wait, see
+// QuitSignals.h). Whoever needs it installs it; the first install
 // keeps the handlers it replaced and the last uninstall puts them back.
 
 class Interrupt {
