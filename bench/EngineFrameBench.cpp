@@ -57,7 +57,7 @@ struct World {
         for (int i = 0; i < sequences; ++i)
             StartSequence(tickers[i % tickers.size()], EveryFrame());
         for (int i = 0; i < tweens; ++i) {
-            DOLocalMove(objects[i % objects.size()]->transform(), {1.0f, 2.0f, 3.0f}, LongSeconds)
+            TweenLocalMove(objects[i % objects.size()]->transform(), {1.0f, 2.0f, 3.0f}, LongSeconds)
                 .SetEase(Ease::InOutQuad);
         }
         loop.Frame(1.0f / 60.0f);  // Starts run

@@ -81,8 +81,8 @@ void CameraFollow::SetCameraPos(int index) {
     Camera* camera = MainCamera();
     if (!camera) return;
     const Phase& phase = phases[index];
-    Tween move = DOLocalMove(camera->transform(), phase.position, phase.positionTime);
-    DOLocalRotate(camera->transform(), phase.rotation, phase.rotationTime);
+    Tween move = TweenLocalMove(camera->transform(), phase.position, phase.positionTime);
+    TweenLocalRotate(camera->transform(), phase.rotation, phase.rotationTime);
     if (phase.fieldOfView) camera->fieldOfView = *phase.fieldOfView;
     if (index == 5) move.OnComplete([this] { Complete = true; });
 }

@@ -347,7 +347,7 @@ Sequence GameManager::OnLevelSuccessLevelEndAnimation() {
     if (rig) rig->SetCameraPos(4);
     co_await WaitSeconds(rig ? rig->CameraDizilmePositionTime : 0.0f);
     if (InstantiatedCharacter && KickPosition) {
-        DOMove(InstantiatedCharacter->transform(), KickPosition->position(), CharacterKickPointTime)
+        TweenMove(InstantiatedCharacter->transform(), KickPosition->position(), CharacterKickPointTime)
             .OnComplete([this] { OnKickPointReached(); });
     }
     co_await WaitSeconds(SlowMotionStartTime + CharacterKickPointTime);
@@ -382,9 +382,9 @@ void GameManager::StackParts(const std::vector<Ref<GameObject>>& parts) const {
     for (size_t i = 0; i < parts.size(); ++i) {
         if (!parts[i]) continue;
         Transform* part = parts[i]->transform();
-        DORotate(part, Vec3::Zero, 0.3f);
+        TweenRotate(part, Vec3::Zero, 0.3f);
         const float height = StackBaseHeight + YDistance * static_cast<float>(i + 1);
-        DOMove(part, {base.x, height, base.z}, 1.0f);
+        TweenMove(part, {base.x, height, base.z}, 1.0f);
     }
 }
 
@@ -513,7 +513,7 @@ void GameManager::FlySprite(const Vector3& from, const Vector3& to) {
     sprite->transform()->SetPosition(from);
     const Ref<GameObject> flying(sprite);
     const Ref<GameObject> trash(TrashTransform ? TrashTransform->gameObject() : nullptr);
-    DOMove(sprite->transform(), to, 0.5f).OnComplete([flying, trash] {
+    TweenMove(sprite->transform(), to, 0.5f).OnComplete([flying, trash] {
         GameObject* done = flying.Get();
         if (!done) return;
         done->SetActive(false);

@@ -78,7 +78,7 @@ void NewTest::CircleAnim(bool isRight, int breakCount) {
     float targetZ = transform()->eulerAngles().z + (isRight ? half : -half);
     if (breakCount % 2 == 1) targetZ += angle / 4.0f;
     const Vector3 local = transform()->localEulerAngles();
-    DOLocalRotate(transform(), {local.x, local.y, targetZ}, TurnSeconds);
+    TweenLocalRotate(transform(), {local.x, local.y, targetZ}, TurnSeconds);
 }
 
 void NewTest::SetNewPivotObject(bool isRight, int breakAmount) {

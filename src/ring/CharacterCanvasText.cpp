@@ -36,10 +36,10 @@ void CharacterCanvasText::SetText(const std::string& text, bool isCombo) {
         {DefaultPosition.x + offset.x * CircleSize, DefaultPosition.y + offset.y * CircleSize, 0.0f});
 
     const float k = isCombo && ComboDivider > 0.0f ? ComboDivider : 1.0f;
-    DOFloat(
+    TweenFloat(
         gameObject(), [this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 0.0f, FadeTime / k);
-    DOLocalMove(transform(), {0.0f, YFinalValue, 0.0f}, YMovementTime / k);
-    DOScale(transform(), Vector3(0.0f), ScaleTime / k).OnComplete([this] {
+    TweenLocalMove(transform(), {0.0f, YFinalValue, 0.0f}, YMovementTime / k);
+    TweenScale(transform(), Vector3(0.0f), ScaleTime / k).OnComplete([this] {
         gameObject()->SetActive(false);
         transform()->SetLocalScale(DefaultScale);
         SetAlpha(1.0f);

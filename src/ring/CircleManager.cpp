@@ -110,7 +110,7 @@ void CircleManager::AddPart(bool right, float pivotAngle) {
     (right ? RightObjects : LeftObjects).push_back(part);
     if (AnimateCutout* cutout = part->GetComponent<AnimateCutout>()) {
         cutout->Value = 1.0f;
-        DOFloat(
+        TweenFloat(
             part, [cutout] { return cutout->Value; }, [cutout](float v) { cutout->Value = v; }, 0.0f,
             CircleCollectAnimTime);
     }
@@ -156,7 +156,7 @@ Sequence CircleManager::SetComboObject() {
         hud->IsComboEnable = true;
         if (Image* fire = hud->FireImage) {
             fire->fillAmount = 1.0f;
-            DOFillAmount(fire, 0.0f, 3.0f).SetEase(Ease::Linear);
+            TweenFillAmount(fire, 0.0f, 3.0f).SetEase(Ease::Linear);
         }
     }
     ShowFloatingText("COMBO!", true);
@@ -394,7 +394,7 @@ Sequence CircleManager::CreateFakeCirclePartPrefab(GameObject* tempBreakPart) {
     const Ref<GameObject> copy(Instantiate(*FakeCirclePartPrefab, broken->position(), broken->rotation()));
     if (auto* cutout = copy->GetComponent<AnimateCutout>()) {
         cutout->Value = 0.0f;
-        DOFloat(
+        TweenFloat(
             copy.Get(), [cutout] { return cutout->Value; }, [cutout](float v) { cutout->Value = v; }, 1.0f,
             CircleCollectAnimTime);
     }
@@ -434,7 +434,7 @@ void CircleManager::FindNewMainPivotObject() {
     }
     CurrentPivotGameObject.Reset(pivot);
     FinalAngle = CircleParent->localEulerAngles() + Vector3(0.0f, 0.0f, CalculatedAngle);
-    DOLocalRotate(CircleParent.Get(), FinalAngle, 0.4f);
+    TweenLocalRotate(CircleParent.Get(), FinalAngle, 0.4f);
     CreateNewLists(finalLeft, finalRight);
 }
 

@@ -74,7 +74,7 @@ void ScaleThen(Transform* target, const Vector3& to, float duration, std::functi
         then();
         return;
     }
-    DOScale(target, to, duration).OnComplete(std::move(then));
+    TweenScale(target, to, duration).OnComplete(std::move(then));
 }
 
 void SetUsable(const Ref<Button>& button, bool usable) {

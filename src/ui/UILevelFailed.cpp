@@ -71,7 +71,7 @@ void UILevelFailed::WriteCounter() {
 Sequence UILevelFailed::HeartCounterTextTimer() {
     HeartCounterTimer = kCountdownSeconds;
     WriteCounter();
-    if (Image* heart = HeartFull.Get()) DOFillAmount(heart, 0.0f, kCountdownSeconds).SetEase(Ease::Linear);
+    if (Image* heart = HeartFull.Get()) TweenFillAmount(heart, 0.0f, kCountdownSeconds).SetEase(Ease::Linear);
     while (HeartCounterTimer > 0.0f) {
         co_await WaitSeconds(1.0f);
         HeartCounterTimer -= 1.0f;

@@ -307,45 +307,45 @@ Tween Turn(Transform* t, bool local, const Quaternion& to, float duration) {
 
 }  // namespace
 
-Tween DOMove(Transform* t, const Vector3& to, float duration) {
+Tween TweenMove(Transform* t, const Vector3& to, float duration) {
     return Move(t, false, to, duration);
 }
-Tween DOLocalMove(Transform* t, const Vector3& to, float duration) {
+Tween TweenLocalMove(Transform* t, const Vector3& to, float duration) {
     return Move(t, true, to, duration);
 }
-Tween DOMoveX(Transform* t, float to, float duration) {
+Tween TweenMoveX(Transform* t, float to, float duration) {
     return MoveAxis(t, false, 0, to, duration);
 }
-Tween DOMoveY(Transform* t, float to, float duration) {
+Tween TweenMoveY(Transform* t, float to, float duration) {
     return MoveAxis(t, false, 1, to, duration);
 }
-Tween DOMoveZ(Transform* t, float to, float duration) {
+Tween TweenMoveZ(Transform* t, float to, float duration) {
     return MoveAxis(t, false, 2, to, duration);
 }
-Tween DOLocalMoveX(Transform* t, float to, float duration) {
+Tween TweenLocalMoveX(Transform* t, float to, float duration) {
     return MoveAxis(t, true, 0, to, duration);
 }
-Tween DOLocalMoveY(Transform* t, float to, float duration) {
+Tween TweenLocalMoveY(Transform* t, float to, float duration) {
     return MoveAxis(t, true, 1, to, duration);
 }
-Tween DOLocalMoveZ(Transform* t, float to, float duration) {
+Tween TweenLocalMoveZ(Transform* t, float to, float duration) {
     return MoveAxis(t, true, 2, to, duration);
 }
 
-Tween DORotate(Transform* t, const Vector3& eulerTo, float duration) {
+Tween TweenRotate(Transform* t, const Vector3& eulerTo, float duration) {
     return Turn(t, false, Rotation::Euler(eulerTo), duration);
 }
-Tween DOLocalRotate(Transform* t, const Vector3& eulerTo, float duration) {
+Tween TweenLocalRotate(Transform* t, const Vector3& eulerTo, float duration) {
     return Turn(t, true, Rotation::Euler(eulerTo), duration);
 }
-Tween DORotateQuaternion(Transform* t, const Quaternion& to, float duration) {
+Tween TweenRotateQuaternion(Transform* t, const Quaternion& to, float duration) {
     return Turn(t, false, to, duration);
 }
-Tween DOLocalRotateQuaternion(Transform* t, const Quaternion& to, float duration) {
+Tween TweenLocalRotateQuaternion(Transform* t, const Quaternion& to, float duration) {
     return Turn(t, true, to, duration);
 }
 
-Tween DOScale(Transform* t, const Vector3& to, float duration) {
+Tween TweenScale(Transform* t, const Vector3& to, float duration) {
     TweenEngine* engine = EngineFor(t);
     if (!engine) return {};
     return engine->To(t->gameObject(), std::function<Vector3()>([t] { return t->localScale(); }),
@@ -353,12 +353,12 @@ Tween DOScale(Transform* t, const Vector3& to, float duration) {
                       duration);
 }
 
-Tween DOScale(Transform* t, float to, float duration) {
-    return DOScale(t, Vector3(to), duration);
+Tween TweenScale(Transform* t, float to, float duration) {
+    return TweenScale(t, Vector3(to), duration);
 }
 
-Tween DOFloat(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
-              float duration) {
+Tween TweenFloat(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
+                 float duration) {
     Scene* scene = Scene::Current();
     if (!scene) {
         LogOnce("float tween not started: no scene");
@@ -367,6 +367,6 @@ Tween DOFloat(const Object* target, std::function<float()> get, std::function<vo
     return TweenEngine::Of(*scene).To(target, std::move(get), std::move(set), to, duration);
 }
 
-void DOKill(const Object* target, bool complete) {
+void KillTweens(const Object* target, bool complete) {
     if (Scene* scene = Scene::Current()) TweenEngine::Of(*scene).KillTweensOf(target, complete);
 }

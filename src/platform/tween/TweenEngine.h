@@ -81,23 +81,23 @@ private:
     bool advancing_ = false;
 };
 
-// Transform tweens on the current scene's engine, DOTween style.
-Tween DOMove(Transform* t, const Vector3& to, float duration);
-Tween DOLocalMove(Transform* t, const Vector3& to, float duration);
-Tween DOMoveX(Transform* t, float to, float duration);
-Tween DOMoveY(Transform* t, float to, float duration);
-Tween DOMoveZ(Transform* t, float to, float duration);
-Tween DOLocalMoveX(Transform* t, float to, float duration);
-Tween DOLocalMoveY(Transform* t, float to, float duration);
-Tween DOLocalMoveZ(Transform* t, float to, float duration);
+// Transform tweens on the current scene's engine, each started by one call.
+Tween TweenMove(Transform* t, const Vector3& to, float duration);
+Tween TweenLocalMove(Transform* t, const Vector3& to, float duration);
+Tween TweenMoveX(Transform* t, float to, float duration);
+Tween TweenMoveY(Transform* t, float to, float duration);
+Tween TweenMoveZ(Transform* t, float to, float duration);
+Tween TweenLocalMoveX(Transform* t, float to, float duration);
+Tween TweenLocalMoveY(Transform* t, float to, float duration);
+Tween TweenLocalMoveZ(Transform* t, float to, float duration);
 /// Euler angles in degrees; the rotation turns the shortest way.
-Tween DORotate(Transform* t, const Vector3& eulerTo, float duration);
-Tween DOLocalRotate(Transform* t, const Vector3& eulerTo, float duration);
-Tween DORotateQuaternion(Transform* t, const Quaternion& to, float duration);
-Tween DOLocalRotateQuaternion(Transform* t, const Quaternion& to, float duration);
-Tween DOScale(Transform* t, const Vector3& to, float duration);
-Tween DOScale(Transform* t, float to, float duration);
+Tween TweenRotate(Transform* t, const Vector3& eulerTo, float duration);
+Tween TweenLocalRotate(Transform* t, const Vector3& eulerTo, float duration);
+Tween TweenRotateQuaternion(Transform* t, const Quaternion& to, float duration);
+Tween TweenLocalRotateQuaternion(Transform* t, const Quaternion& to, float duration);
+Tween TweenScale(Transform* t, const Vector3& to, float duration);
+Tween TweenScale(Transform* t, float to, float duration);
 /// Any float through a getter and setter, bound to `target`'s life.
-Tween DOFloat(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
-              float duration);
-void DOKill(const Object* target, bool complete = false);
+Tween TweenFloat(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
+                 float duration);
+void KillTweens(const Object* target, bool complete = false);

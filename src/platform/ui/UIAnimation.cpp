@@ -55,7 +55,7 @@ void UIAnimation::OnEnable() {
 }
 
 void UIAnimation::OnDisable() {
-    DOKill(this);
+    KillTweens(this);
 }
 
 UIAnimation::ElementPose UIAnimation::PoseOf(size_t index, bool hidden) const {
@@ -107,7 +107,7 @@ void UIAnimation::Animate(size_t index, bool hidden, float duration, float delay
     }
     if (e.alpha != 1.0f) {
         const Ref<CanvasGroup> group(target->GetComponent<CanvasGroup>());
-        settle(DOFloat(
+        settle(TweenFloat(
             this, [group] { return group ? static_cast<float>(group->alpha) : 1.0f; },
             [group](float a) {
                 if (group) group->alpha = a;
@@ -117,7 +117,7 @@ void UIAnimation::Animate(size_t index, bool hidden, float duration, float delay
 }
 
 float UIAnimation::PlayIntro() {
-    DOKill(this);
+    KillTweens(this);
     float length = 0.0f;
     for (size_t i = 0; i < elements.size() && i < shown_.size(); ++i) {
         // Hidden first, so that a delayed element waits out of sight.
@@ -129,7 +129,7 @@ float UIAnimation::PlayIntro() {
 }
 
 float UIAnimation::PlayOutro() {
-    DOKill(this);
+    KillTweens(this);
     float length = 0.0f;
     for (size_t i = 0; i < elements.size() && i < shown_.size(); ++i) {
         Animate(i, true, elements[i].outroDuration, elements[i].outroDelay, elements[i].outroEase);

@@ -10,36 +10,36 @@ namespace {
 
 Tween FadeGraphic(Graphic* graphic, float to, float duration) {
     if (!graphic) return {};
-    return DOFloat(
+    return TweenFloat(
         graphic, [graphic] { return graphic->alpha(); }, [graphic](float a) { graphic->SetAlpha(a); }, to,
         duration);
 }
 
 }  // namespace
 
-Tween DOFade(Text* text, float to, float duration) {
+Tween TweenFade(Text* text, float to, float duration) {
     return FadeGraphic(text, to, duration);
 }
 
-Tween DOFade(Image* image, float to, float duration) {
+Tween TweenFade(Image* image, float to, float duration) {
     return FadeGraphic(image, to, duration);
 }
 
-Tween DOFade(CanvasGroup* group, float to, float duration) {
+Tween TweenFade(CanvasGroup* group, float to, float duration) {
     if (!group) return {};
-    return DOFloat(
+    return TweenFloat(
         group, [group] { return static_cast<float>(group->alpha); }, [group](float a) { group->alpha = a; },
         to, duration);
 }
 
-Tween DOFillAmount(Image* image, float to, float duration) {
+Tween TweenFillAmount(Image* image, float to, float duration) {
     if (!image) return {};
-    return DOFloat(
+    return TweenFloat(
         image, [image] { return static_cast<float>(image->fillAmount); },
         [image](float amount) { image->SetFillAmount(amount); }, to, duration);
 }
 
-Tween DOAnchorPos(RectTransform* rect, Vector2 to, float duration) {
+Tween TweenAnchorPos(RectTransform* rect, Vector2 to, float duration) {
     Scene* scene = Scene::Current();
     if (!rect || !scene) return {};
     return TweenEngine::Of(*scene).To(

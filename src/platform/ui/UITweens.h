@@ -1,5 +1,5 @@
 #pragma once
-// Tweens of UI properties on the current scene's tween engine, DOTween style: text and
+// Tweens of UI properties on the current scene's tween engine, each started by one call: text and
 // image opacity, image fill amounts, canvas-group alpha and anchored positions. Each is
 // bound to its component and dies with it.
 
@@ -11,9 +11,9 @@ class Image;
 class RectTransform;
 class Text;
 
-Tween DOFade(Text* text, float to, float duration);
-Tween DOFade(Image* image, float to, float duration);
-Tween DOFade(CanvasGroup* group, float to, float duration);
+Tween TweenFade(Text* text, float to, float duration);
+Tween TweenFade(Image* image, float to, float duration);
+Tween TweenFade(CanvasGroup* group, float to, float duration);
 /// The fill amount stays within 0..1 even under an overshooting ease.
-Tween DOFillAmount(Image* image, float to, float duration);
-Tween DOAnchorPos(RectTransform* rect, Vector2 to, float duration);
+Tween TweenFillAmount(Image* image, float to, float duration);
+Tween TweenAnchorPos(RectTransform* rect, Vector2 to, float duration);

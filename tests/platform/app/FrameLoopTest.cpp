@@ -28,7 +28,7 @@ class FrameRecorder : public Component {
 public:
     void Start() override {
         StartSequence(this, LogEveryFrame());
-        DOFloat(
+        TweenFloat(
             this, [] { return 0.0f; }, [](float) { Log().push_back("Tween"); }, 1.0f, 100.0f);
         Log().clear();
     }

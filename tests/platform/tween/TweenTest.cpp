@@ -28,7 +28,7 @@ protected:
     FreshEngine engine_;
 
     Tween FloatTween(float to, float duration, const Object* target = nullptr) {
-        return DOFloat(
+        return TweenFloat(
             target ? target : owner, [this] { return value; }, [this](float v) { value = v; }, to, duration);
     }
 
@@ -144,7 +144,7 @@ TEST_F(Tweens, KillEitherJumpsToTheEndWithTheCallbackOrStopsWhereItIs) {
 TEST_F(Tweens, RotationTurnsTheShortWayRound) {
     Transform* t = owner->transform();
     t->SetLocalEulerAngles({0.0f, 0.0f, 350.0f});
-    DOLocalRotate(t, {0.0f, 0.0f, 10.0f}, 1.0f).SetEase(Ease::Linear);
+    TweenLocalRotate(t, {0.0f, 0.0f, 10.0f}, 1.0f).SetEase(Ease::Linear);
 
     for (int frame = 1; frame <= 10; ++frame) {
         loop.Frame(0.1f);
@@ -161,9 +161,10 @@ TEST_F(Tweens, TweenDiesSilentlyWithItsTarget) {
         GameObject* target = parent->CreateChild("Target");
         int writes = 0;
         bool completed = false;
-        Tween move =
-            DOLocalMove(target->transform(), {10.0f, 0.0f, 0.0f}, 1.0f).OnComplete([&] { completed = true; });
-        DOFloat(
+        Tween move = TweenLocalMove(target->transform(), {10.0f, 0.0f, 0.0f}, 1.0f).OnComplete([&] {
+            completed = true;
+        });
+        TweenFloat(
             target, [] { return 0.0f; }, [&](float) { ++writes; }, 1.0f, 1.0f)
             .OnComplete([&] { completed = true; });
         loop.Frame(0.1f);
@@ -184,7 +185,7 @@ TEST_F(Tweens, TweenDiesSilentlyWithItsTarget) {
 TEST_F(Tweens, UnscaledTweenRunsAtTimeScaleZero) {
     float unscaledValue = 0.0f;
     FloatTween(1.0f, 0.5f);
-    DOFloat(
+    TweenFloat(
         owner, [&] { return unscaledValue; }, [&](float v) { unscaledValue = v; }, 1.0f, 0.5f)
         .SetUpdateUnscaled();
     Time::timeScale = 0.0f;
@@ -211,7 +212,7 @@ TEST_F(Tweens, LaterTweenOfAPropertyWritesLastWhileBothRun) {
 TEST_F(Tweens, TweenCreatedInACallbackStartsWithTheNextFrame) {
     bool secondDone = false;
     FloatTween(1.0f, 0.1f).OnComplete([&] {
-        DOFloat(
+        TweenFloat(
             nullptr, [] { return 0.0f; }, [](float) {}, 1.0f, 0.0f)
             .OnComplete([&] { secondDone = true; });
     });
@@ -231,62 +232,62 @@ TEST_F(Tweens, TransformTweensLandOnTheirProperty) {
     };
     // The tweened object sits at local (1, 2, 3) under a parent at x=5, so world and local differ.
     const Case cases[] = {
-        {"DOMove",
+        {"TweenMove",
          [](Transform* t) {
-             DOMove(t, {0, 0, 0}, 0.2f);
+             TweenMove(t, {0, 0, 0}, 0.2f);
          },
          [](Transform* t) {
              ExpectNear(t->position(), {0, 0, 0});
          }},
-        {"DOLocalMove",
+        {"TweenLocalMove",
          [](Transform* t) {
-             DOLocalMove(t, {0, 0, 0}, 0.2f);
+             TweenLocalMove(t, {0, 0, 0}, 0.2f);
          },
          [](Transform* t) {
              ExpectNear(t->position(), {5, 0, 0});
          }},
-        {"DOMoveX", [](Transform* t) { DOMoveX(t, 3, 0.2f); },
+        {"TweenMoveX", [](Transform* t) { TweenMoveX(t, 3, 0.2f); },
          [](Transform* t) {
              ExpectNear(t->localPosition(), {-2, 2, 3});
          }},
-        {"DOMoveY", [](Transform* t) { DOMoveY(t, 7, 0.2f); },
+        {"TweenMoveY", [](Transform* t) { TweenMoveY(t, 7, 0.2f); },
          [](Transform* t) {
              ExpectNear(t->position(), {6, 7, 3});
          }},
-        {"DOMoveZ", [](Transform* t) { DOMoveZ(t, -1, 0.2f); },
+        {"TweenMoveZ", [](Transform* t) { TweenMoveZ(t, -1, 0.2f); },
          [](Transform* t) {
              ExpectNear(t->position(), {6, 2, -1});
          }},
-        {"DOLocalMoveX", [](Transform* t) { DOLocalMoveX(t, 3, 0.2f); },
+        {"TweenLocalMoveX", [](Transform* t) { TweenLocalMoveX(t, 3, 0.2f); },
          [](Transform* t) {
              ExpectNear(t->position(), {8, 2, 3});
          }},
-        {"DOLocalMoveY", [](Transform* t) { DOLocalMoveY(t, 7, 0.2f); },
+        {"TweenLocalMoveY", [](Transform* t) { TweenLocalMoveY(t, 7, 0.2f); },
          [](Transform* t) {
              ExpectNear(t->localPosition(), {1, 7, 3});
          }},
-        {"DOLocalMoveZ", [](Transform* t) { DOLocalMoveZ(t, -1, 0.2f); },
+        {"TweenLocalMoveZ", [](Transform* t) { TweenLocalMoveZ(t, -1, 0.2f); },
          [](Transform* t) {
              ExpectNear(t->localPosition(), {1, 2, -1});
          }},
-        {"DOScale", [](Transform* t) { DOScale(t, 3.0f, 0.2f); },
+        {"TweenScale", [](Transform* t) { TweenScale(t, 3.0f, 0.2f); },
          [](Transform* t) {
              ExpectNear(t->localScale(), {3, 3, 3});
          }},
-        {"DOScaleVector",
+        {"TweenScaleVector",
          [](Transform* t) {
-             DOScale(t, {1, 2, 3}, 0.2f);
+             TweenScale(t, {1, 2, 3}, 0.2f);
          },
          [](Transform* t) {
              ExpectNear(t->localScale(), {1, 2, 3});
          }},
-        {"DORotate",
+        {"TweenRotate",
          [](Transform* t) {
-             DORotate(t, {0, 0, 90}, 0.2f);
+             TweenRotate(t, {0, 0, 90}, 0.2f);
          },
          [](Transform* t) { ExpectNear(t->rotation() * Vec3::Right, Vec3::Up); }},
-        {"DOLocalRotateQuaternion",
-         [](Transform* t) { DOLocalRotateQuaternion(t, Rotation::Euler(0, 90, 0), 0.2f); },
+        {"TweenLocalRotateQuaternion",
+         [](Transform* t) { TweenLocalRotateQuaternion(t, Rotation::Euler(0, 90, 0), 0.2f); },
          [](Transform* t) { ExpectNear(t->rotation() * Vec3::Forward, Vec3::Right); }},
     };
     for (const Case& c : cases) {
@@ -305,15 +306,15 @@ TEST_F(Tweens, TransformTweensLandOnTheirProperty) {
     }
 }
 
-TEST_F(Tweens, DOKillEndsTheTweensOfOneTarget) {
+TEST_F(Tweens, KillTweensEndsTheTweensOfOneTarget) {
     GameObject* other = scene.CreateGameObject("Other");
     float otherValue = 0.0f;
     int calls = 0;
     FloatTween(1.0f, 1.0f).OnComplete([&] { ++calls; });
-    DOFloat(
+    TweenFloat(
         other, [&] { return otherValue; }, [&](float v) { otherValue = v; }, 1.0f, 1.0f);
 
-    DOKill(owner, true);
+    KillTweens(owner, true);
 
     EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(calls, 1);

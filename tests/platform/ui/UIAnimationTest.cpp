@@ -77,8 +77,8 @@ TEST_F(UIAnimationPlay, FadeTweensReachTheirTargetAndFillStaysWithinZeroToOne) {
     GameObject* gauge = Element("Gauge", canvas->gameObject(), {0.5f, 0.5f}, {200, 200});
     auto* image = gauge->AddComponent<Image>();
     image->fillMethod = FillMethod::Radial360;
-    DOFade(image, 0.25f, 0.5f);
-    DOFillAmount(image, 1.0f, 0.5f).SetEase(Ease::OutBack);
+    TweenFade(image, 0.25f, 0.5f);
+    TweenFillAmount(image, 1.0f, 0.5f).SetEase(Ease::OutBack);
     float highest = 0.0f;
     for (int i = 0; i < 40; ++i) {
         Frame();
