@@ -18,6 +18,7 @@
 #include "platform/app/Host.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/PageLifecycle.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/ReplayOptions.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
@@ -210,7 +211,7 @@ int App::Run(int argc, const char* const* argv) {
     SessionRecorder& recorder = game->recorder;
     if (!o.recordFile.empty()) {
         std::string error;
-        if (!recorder.Open(o.recordFile, error)) {
+        if (!recorder.Open(o.recordFile, PrefsStore::DirOrDefault(o.prefsDir), error)) {
             std::fprintf(stderr, "ringroll: --record: %s\n", error.c_str());
             return 2;
         }
@@ -278,8 +279,8 @@ int App::Run(int argc, const char* const* argv) {
         recorder.Begin(ReplayHeaderOf(o, {Screen::width, Screen::height},
                                       {Screen::reportedWidth, Screen::reportedHeight}, sessionStart));
     game->shutdown.emplace();
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    InstallInterruptingHandler(SIGINT, OnInterrupt);
+    InstallInterruptingHandler(SIGTERM, OnInterrupt);
 #ifdef SIGUSR1
     std::signal(SIGUSR1, OnListSequences);
 #endif
@@ -418,6 +419,9 @@ int App::Run(int argc, const char* const* argv) {
         spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount,
                       Time::unscaledTime, std::chrono::duration<double>(Clock::now() - processStart).count());
         if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
+        // A recording cut short by a full disk cannot be replayed: the run reports the failure.
+        game->recorder.Finish();
+        if (!game->recorder.Whole()) game->exitCode = 1;
         PrefsStore::FlushNow();
     };
     // Frame times of their own run the frames as fast as they go, except where a screenshot is asked
