@@ -1,6 +1,7 @@
 #include "platform/data/PngImage.h"
 
 #include <cstring>
+#include <limits>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -39,6 +40,33 @@ bool PngImage::Read(const std::string& path, int& width, int& height, std::vecto
         return false;
     }
     rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+bool PngImage::EncodeGrey(int width, int height, const std::vector<uint8_t>& grey,
+                          std::vector<uint8_t>& png) {
+    if (width <= 0 || height <= 0 || grey.size() < static_cast<size_t>(width) * height) return false;
+    png.clear();
+    auto append = [](void* out, void* bytes, int size) {
+        auto* target = static_cast<std::vector<uint8_t>*>(out);
+        target->insert(target->end(), static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size);
+    };
+    return stbi_write_png_to_func(append, &png, width, height, 1, grey.data(), width) != 0;
+}
+
+bool PngImage::DecodeGrey(const uint8_t* png, size_t size, int& width, int& height,
+                          std::vector<uint8_t>& grey, std::string& error) {
+    int channels = 0;
+    unsigned char* data =
+        size > static_cast<size_t>(std::numeric_limits<int>::max())
+            ? nullptr
+            : stbi_load_from_memory(png, static_cast<int>(size), &width, &height, &channels, 1);
+    if (!data) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "not a PNG";
+        return false;
+    }
+    grey.assign(data, data + static_cast<size_t>(width) * height);
     stbi_image_free(data);
     return true;
 }

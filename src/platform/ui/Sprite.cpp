@@ -4,21 +4,16 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
-#include <future>
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 
-#include "platform/core/BackgroundWork.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/GameFolders.h"
 #include "platform/data/PngImage.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/MipChain.h"
-#include "platform/ui/IconLibrary.h"
 
 namespace {
 
@@ -40,7 +35,7 @@ std::vector<uint8_t> FlipRows(const std::vector<uint8_t>& rgba, int width, int h
 
 Sprite* LoadPng(const std::string& name) {
     const std::string root = TemplateLoader::assetsRoot();
-    // Pictures the build renders (the ring skins') come after the assets folder's.
+    // Pictures the build makes (the icons, the ring skins') come after the assets folder's.
     const std::string built = (GameFolders::Resources() / "Sprites" / (name + ".png")).string();
     for (const std::string& path : {root + "/Sprites/" + name + ".png", root + "/" + name + ".png", built}) {
         if (!std::filesystem::exists(path)) continue;
@@ -54,26 +49,6 @@ Sprite* LoadPng(const std::string& name) {
         return Sprite::Add(name, width, height, FlipRows(rgba, width, height));
     }
     return nullptr;
-}
-
-constexpr int IconPixels = 256;
-
-/// Icons being painted ahead on a worker, each by its own promise, and not taken yet.
-std::map<std::string, std::future<std::vector<uint8_t>>, std::less<>>& IconsPaintedAhead() {
-    static std::map<std::string, std::future<std::vector<uint8_t>>, std::less<>> painted;
-    return painted;
-}
-
-/// The icon's pixels, painted ahead if they were (waiting for that icon alone), or now; nothing
-/// for a name that is not an icon.
-std::optional<std::vector<uint8_t>> IconPixelsOf(const std::string& name) {
-    if (auto painted = IconsPaintedAhead().extract(name)) return painted.mapped().get();
-    return IconLibrary::Paint(name, IconPixels);
-}
-
-Sprite* LoadSprite(const std::string& name) {
-    if (auto icon = IconPixelsOf(name)) return Sprite::Add(name, IconPixels, IconPixels, std::move(*icon));
-    return LoadPng(name);
 }
 
 const bool loaderInstalled [[maybe_unused]] = (Sprite::InstallLoader(), true);
@@ -113,25 +88,8 @@ Sprite* Sprite::Find(const std::string& name) {
     return AssetDatabase::Find<Sprite>(name);
 }
 
-void Sprite::PaintIconsAhead() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::vector<std::pair<std::string, std::promise<std::vector<uint8_t>>>> jobs;
-        for (std::string& name : IconLibrary::Names()) {
-            std::promise<std::vector<uint8_t>> promise;
-            IconsPaintedAhead()[name] = promise.get_future();
-            jobs.emplace_back(std::move(name), std::move(promise));
-        }
-        // Kept for the program: its end waits for the worker, which is done long before.
-        static std::future<void> worker = StartBackgroundWork([jobs = std::move(jobs)]() mutable {
-            for (auto& [name, promise] : jobs)
-                promise.set_value(IconLibrary::Paint(name, IconPixels).value());
-        });
-    });
-}
-
 void Sprite::InstallLoader() {
-    AssetDatabase::SetLoader<Sprite>(LoadSprite);
+    AssetDatabase::SetLoader<Sprite>(LoadPng);
 }
 
 unsigned int Sprite::Texture() const {

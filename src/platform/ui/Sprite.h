@@ -1,9 +1,9 @@
 #pragma once
 // A named picture for Images: straight-alpha RGBA pixels kept in memory and uploaded as a
 // mipmapped, premultiplied GL texture the first time it is drawn in a context. Designer
-// data names sprites ("sprite": "coin"); the loader finds a name among the built-in icons
-// first, then as a PNG under the assets folder (Sprites/<name>.png or <name>.png), then among the
-// pictures the build renders (Resources/Sprites/<name>.png, see GameFolders).
+// data names sprites ("sprite": "coin"); the loader finds a name as a PNG under the assets folder
+// (Sprites/<name>.png or <name>.png), then among the pictures the build makes, the icons painted
+// from IconLibrary and the ring skins' (Resources/Sprites/<name>.png, see GameFolders).
 // Sprites live for the program; replacing one keeps its address, so Images stay valid.
 
 #include <cstdint>
@@ -25,9 +25,6 @@ public:
     static Sprite* Find(const std::string& name);
     /// Installs the loader in the AssetDatabase; done at start, again after AssetDatabase::Clear.
     static void InstallLoader();
-    /// Paints every built-in icon on a worker thread, so that no frame showing one pays for it;
-    /// the loader waits for an icon the worker has not finished yet. Once per program.
-    static void PaintIconsAhead();
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
