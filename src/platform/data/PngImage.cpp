@@ -31,6 +31,15 @@ bool PngImage::Write(const std::string& path, int width, int height, const std::
     return true;
 }
 
+bool PngImage::ReadSize(const std::string& path, int& width, int& height, std::string& error) {
+    int channels = 0;
+    if (!stbi_info(path.c_str(), &width, &height, &channels)) {
+        error = "image " + path + ": " + stbi_failure_reason();
+        return false;
+    }
+    return true;
+}
+
 bool PngImage::Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
                     std::string& error) {
     int channels = 0;

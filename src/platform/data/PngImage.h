@@ -11,6 +11,8 @@ namespace PngImage {
 /// Writes top-down RGBA8 pixels as an RGB PNG (alpha dropped: the screen is opaque).
 bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
            std::string& error);
+/// Reads a PNG's width and height from its header alone; false + error if it can't.
+bool ReadSize(const std::string& path, int& width, int& height, std::string& error);
 /// Reads a PNG as top-down RGBA8; false + error if it can't.
 bool Read(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
 

@@ -39,14 +39,10 @@ Sprite* LoadPng(const std::string& name) {
     const std::string built = (GameFolders::Resources() / "Sprites" / (name + ".png")).string();
     for (const std::string& path : {root + "/Sprites/" + name + ".png", root + "/" + name + ".png", built}) {
         if (!std::filesystem::exists(path)) continue;
-        int width = 0, height = 0;
-        std::vector<uint8_t> rgba;
         std::string error;
-        if (!PngImage::Read(path, width, height, rgba, error)) {
-            spdlog::error("sprite \"{}\": {}", name, error);
-            return nullptr;
-        }
-        return Sprite::Add(name, width, height, FlipRows(rgba, width, height));
+        Sprite* sprite = Sprite::AddFile(name, path, error);
+        if (!sprite) spdlog::error("sprite \"{}\": {}", name, error);
+        return sprite;
     }
     return nullptr;
 }
@@ -79,9 +75,38 @@ Sprite* Sprite::Add(const std::string& name, int width, int height, std::vector<
         slot->height_ = height;
         slot->pixels_ = std::move(rgba);
         slot->uploaded_ = false;
+        slot->file_.clear();
     }
     AssetDatabase::Add<Sprite>(name, slot.get());
     return slot.get();
+}
+
+Sprite* Sprite::AddFile(const std::string& name, const std::string& path, std::string& error) {
+    int width = 0, height = 0;
+    if (!PngImage::ReadSize(path, width, height, error)) return nullptr;
+    Sprite* sprite = Add(name, width, height, {});
+    sprite->file_ = path;
+    return sprite;
+}
+
+const std::vector<uint8_t>& Sprite::pixels() const {
+    if (pixels_.empty() && !file_.empty()) ReadPixels();
+    return pixels_;
+}
+
+void Sprite::ReadPixels() const {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (PngImage::Read(file_, width, height, rgba, error) && width == width_ && height == height_) {
+        pixels_ = FlipRows(rgba, width, height);
+        return;
+    }
+    if (error.empty()) error = "image " + file_ + ": changed size since it was first read";
+    // Shown see-through rather than not at all, and not read again every frame.
+    spdlog::error("sprite \"{}\": {}", name_, error);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    file_.clear();
 }
 
 Sprite* Sprite::Find(const std::string& name) {
@@ -101,7 +126,9 @@ unsigned int Sprite::Texture() const {
     }
     if (uploaded_) return texture_;
     uploaded_ = true;
-    const std::vector<uint8_t> premultiplied = Premultiplied(pixels_);
+    const std::vector<uint8_t> premultiplied = Premultiplied(pixels());
+    // A picture from a file is read again if a later context needs it; the driver has its copy.
+    if (!file_.empty()) std::vector<uint8_t>().swap(pixels_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     // Every level down to 1x1, as glGenerateMipmap would make.
     UploadMipChain(GL_RGBA8, GL_RGBA, width_, height_, premultiplied, std::numeric_limits<int>::max());
