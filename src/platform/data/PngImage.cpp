@@ -3,6 +3,31 @@
 #include <cstring>
 #include <limits>
 
+#ifndef __EMSCRIPTEN__
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+/// zlib's best deflate for stb's PNG writer, whose own packs the pictures the build ships a third
+/// larger; the result is malloc'd, as stb frees it. The browser build writes only screenshots.
+unsigned char* ZlibCompress(unsigned char* data, int size, int* packedSize, int /*quality*/) {
+    uLongf capacity = compressBound(static_cast<uLong>(size));
+    auto* packed = static_cast<unsigned char*>(std::malloc(capacity));
+    if (packed && compress2(packed, &capacity, data, static_cast<uLong>(size), Z_BEST_COMPRESSION) == Z_OK) {
+        *packedSize = static_cast<int>(capacity);
+        return packed;
+    }
+    std::free(packed);
+    return nullptr;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS ZlibCompress
+#endif
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
