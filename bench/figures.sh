@@ -19,9 +19,9 @@
 #     autopilot (to its level-complete screen), above the bare context's peak;
 #   - simulation speed: game seconds per wall-clock second of ten levels autoplayed without
 #     drawing from a fresh data folder, exec to exit (bench/sim-speed.sh).
-# Medians over RUNS rounds (the level: LEVEL_RUNS, default RUNS; the simulation: 3). Then, once,
-# on core 0: the frame cost of the busiest levels (GameFrameBench, p50 and p99 of each frame
-# timed on its own), the draw calls and triangles of the busiest views (DrawCountBench), and the
+# Medians over RUNS rounds (the level: LEVEL_RUNS, default RUNS; the simulation: 3). Then, once:
+# the frame cost of the busiest levels on core 0 (GameFrameBench, p50 and p99 of each frame timed
+# on its own), the draw calls and triangles of the busiest views (DrawCountBench), and the
 # installed size (bench/installed-size.sh), and the instructions of one start of each kind
 # (valgrind's callgrind), beside those of the game BASELINE names, if it does.
 #
@@ -153,7 +153,8 @@ cmake --build --preset bench --target GameFrameBench DrawCountBench >/dev/null
 counter() { jq -r --arg name "$2" --arg key "$3" '.benchmarks[] | select(.name == $name) | .[$key]' "$1"; }
 us_to_ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
 taskset -c 0 build/bench/GameFrameBench --benchmark_format=json >"$work/frame.json" 2>/dev/null
-taskset -c 0 build/bench/DrawCountBench --benchmark_format=json >"$work/draw.json" 2>/dev/null
+# The counts do not hang on the cores, and drawing on one core would take long.
+build/bench/DrawCountBench --benchmark_format=json >"$work/draw.json" 2>/dev/null
 ride() {
     local name="BM_BusiestLevelPlayed/$1/58/iterations:1"
     echo "$(us_to_ms "$(counter "$work/frame.json" "$name" "$2p50_us")") / $(us_to_ms "$(counter "$work/frame.json" "$name" "$2p99_us")") ms"
