@@ -149,7 +149,8 @@ done
 
 # Frame cost, draw calls and triangles, each from its benchmark's counters.
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target GameFrameBench DrawCountBench >/dev/null
+# The game target makes the resources (the scenery, the icons, the font) the benchmarks load.
+cmake --build --preset bench --target ringroll GameFrameBench DrawCountBench >/dev/null
 counter() { jq -r --arg name "$2" --arg key "$3" '.benchmarks[] | select(.name == $name) | .[$key]' "$1"; }
 us_to_ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
 taskset -c 0 build/bench/GameFrameBench --benchmark_format=json >"$work/frame.json" 2>/dev/null
