@@ -153,9 +153,10 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench --target ringroll GameFrameBench DrawCountBench >/dev/null
 counter() { jq -r --arg name "$2" --arg key "$3" '.benchmarks[] | select(.name == $name) | .[$key]' "$1"; }
 us_to_ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
-taskset -c 0 build/bench/GameFrameBench --benchmark_format=json >"$work/frame.json" 2>/dev/null
+# The results go to their own files: the game's log shares standard output.
+taskset -c 0 build/bench/GameFrameBench --benchmark_out="$work/frame.json" --benchmark_out_format=json >/dev/null 2>&1
 # The counts do not hang on the cores, and drawing on one core would take long.
-build/bench/DrawCountBench --benchmark_format=json >"$work/draw.json" 2>/dev/null
+build/bench/DrawCountBench --benchmark_out="$work/draw.json" --benchmark_out_format=json >/dev/null 2>&1
 ride() {
     local name="BM_BusiestLevelPlayed/$1/58/iterations:1"
     echo "$(us_to_ms "$(counter "$work/frame.json" "$name" "$2p50_us")") / $(us_to_ms "$(counter "$work/frame.json" "$name" "$2p99_us")") ms"
