@@ -14,7 +14,8 @@ endif()
 file(MAKE_DIRECTORY ${WORK_DIR}/moved)
 file(RENAME ${installed} ${moved})
 foreach(file bin/ringroll share/applications/ringroll.desktop share/icons/hicolor/256x256/apps/ringroll.png
-             share/ringroll/assets/scene/game.json share/ringroll/Resources/Sound/Coin.wav
+             share/ringroll/assets/scene/game.json share/ringroll/assets/privacy.html
+             share/ringroll/Resources/Sound/Coin.wav
              share/ringroll/Resources/Sound/Music.ogg
              share/ringroll/Resources/templates/Buildings.json)
     if(NOT EXISTS ${moved}/${file})
@@ -43,5 +44,11 @@ file(WRITE ${moved}/share/ringroll/assets/levels/Level01.json "{ damaged")
 play()
 if(code EQUAL 0 OR NOT out MATCHES "assets/levels/Level01.json")
     message(FATAL_ERROR "the moved game did not read its own assets (exit ${code}):\n${out}")
+endif()
+# With its own data gone the moved copy says what it lacks: it never reads the build tree's.
+file(REMOVE_RECURSE ${moved}/share/ringroll/assets)
+play()
+if(code EQUAL 0 OR NOT out MATCHES "no such")
+    message(FATAL_ERROR "the moved game without its assets did not stop (exit ${code}):\n${out}")
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})

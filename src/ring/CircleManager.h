@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/FailCause.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -94,8 +95,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    /// Runs the tilt check while a run is on.
-    void Update() override;
+    /// Runs the tilt check while a run is on, on the physics step like the ride it checks.
+    void FixedUpdate() override;
 
     /// The ring of a new level: the old parts, character and car destroyed, the lists and counts
     /// empty, the ring upright on the plain road, and a fresh pivot part fully shown.
@@ -150,7 +151,8 @@ private:
     void Ride(int trailStatus);
     void SetTrails(int trailStatus);
     void SetFlying(bool flying);
-    void Fail();
+    /// Fails the run, saying why; a combo forgives it.
+    void Fail(FailCause cause);
 
     SequenceHandle combo_;
 };
