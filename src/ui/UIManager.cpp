@@ -54,8 +54,9 @@ void UIManager::CheckScreenTemplates() const {
     for (const auto& [id, name] : EnumNames<UIPrefabNames>::Get()) {
         if (id == UIPrefabNames::None) continue;
         // std::find_if: the browser build's libc++ has no std::ranges::find.
-        const auto row = std::find_if(UIPrefab.begin(), UIPrefab.end(),
-                                      [id](const UIPrefabs& prefab) { return prefab.UIPrefabNames == id; });
+        const auto row =
+            std::find_if(UIPrefab.begin(), UIPrefab.end(),
+                         [wanted = id](const UIPrefabs& prefab) { return prefab.UIPrefabNames == wanted; });
         if (row == UIPrefab.end()) {
             DesignerCheck::Fail(*this, "/UIPrefab", "lists no screen " + std::string(name));
             continue;
