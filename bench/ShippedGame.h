@@ -13,7 +13,6 @@
 #include "platform/app/Runtime.h"
 #include "platform/core/Core.h"
 #include "platform/data/PrefsStore.h"
-#include "platform/ui/Sprite.h"
 #include "ring/CircleManager.h"
 #include "ring/Obstacle.h"
 #include "ring/RoadType.h"
@@ -31,8 +30,6 @@ struct Game {
         options.prefsDir = prefs;
         options.seed = 1;
         runtime.Open(options);
-        // As the game does after its first frame.
-        Sprite::PaintIconsAhead();
         PrefsStore::SetInt(LevelController::LevelKey, level);
         runtime.LoadScene("game");
         runtime.Frames(2, FrameSeconds);

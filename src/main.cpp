@@ -7,6 +7,7 @@
 #include "platform/data/PrefsStore.h"
 #include "platform/replay/ReplayFile.h"
 #include "progress/PreferenceKeys.h"
+#include "ui/MenuTapReadyLog.h"
 #include "ui/UILoading.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     app.onSceneLoaded = [&app, &game](Scene& scene) {
         // Ahead of the autopilot, so that a level's line comes before the autopilot's own note.
         scene.CreateGameObject("ResultReporter")->AddComponent<ResultReporter>();
+        scene.CreateGameObject("MenuTapReadyLog")->AddComponent<MenuTapReadyLog>();
         game.AddAutopilot(scene, app.options().seed);
     };
     app.buildCover = UILoading::BuildCover;

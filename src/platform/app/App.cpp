@@ -23,6 +23,7 @@
 #include "platform/app/ScriptedInput.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataError.h"
@@ -36,7 +37,6 @@
 #include "platform/sdk/AdScript.h"
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/sequence/SequenceRunner.h"
-#include "platform/ui/Sprite.h"
 #include "platform/ui/UIBatch.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -329,9 +329,6 @@ bool RunningGame::AfterFirstFrame() {
         return false;
     }
     DesignerCheck::MarkStarted();
-    // The icons the screens and the HUD show are painted behind the loading overlay, which shows
-    // none: painting them during the start only took cores from it.
-    Sprite::PaintIconsAhead();
     return true;
 }
 
@@ -358,7 +355,7 @@ void RunningGame::Finish() {
 }  // namespace
 
 int App::Run(int argc, const char* const* argv) {
-    const auto processStart = Clock::now();
+    const auto processStart = ProcessClock::Start();
     SetUpLogging();
     const ParseResult parsed = ParseCommandLine(argc, argv, options_, flags);
     if (parsed.exitCode) {
