@@ -46,6 +46,7 @@ REGISTER_COMPONENT(
     Field("giveUpAfter", &Autopilot::giveUpAfter), Field("lookAhead", &Autopilot::lookAhead),
     Field("obstacleAhead", &Autopilot::obstacleAhead), Field("obstacleBehind", &Autopilot::obstacleBehind),
     Field("dodgeRoll", &Autopilot::dodgeRoll), Field("idle", &Autopilot::idle),
+    Field("human", &Autopilot::human), Field("humanSeed", &Autopilot::humanSeed),
     Field("claim", &Autopilot::claim), Field("shop", &Autopilot::shop), Field("mix", &Autopilot::mix),
     Field("mixSeed", &Autopilot::mixSeed), Field("mixSteerShare", &Autopilot::mixSteerShare),
     Field("mixClaimShare", &Autopilot::mixClaimShare), Field("mixShopShare", &Autopilot::mixShopShare),
@@ -199,6 +200,7 @@ bool TabAt(const UIStore& store, int index, Vector2& at) {
 
 void Autopilot::Start() {
     choices_.seed(mixSeed);
+    if (human) human_.emplace(humanSeed);
     StartSequence(this, Play());
 }
 
@@ -252,6 +254,7 @@ Sequence Autopilot::PlayLevel() {
     GameManager* game = GameManager::Instance;
     level_ = LevelNumber();
     ReadRoad();
+    if (human_) human_->BeginLevel();
     // Tap the play zone once the menu shows it, as often as it takes to start the run.
     const double menuShown = Time::unscaledTime;
     while (!game->IsLevelStart) {
@@ -585,6 +588,11 @@ float Autopilot::CurrentRoll() const {
 }
 
 void Autopilot::Steer() {
+    if (human_) {
+        const HumanPilot::Finger finger = human_->Step(Time::time);
+        finger.held ? Press(finger.dx) : Release();
+        return;
+    }
     const CharacterController* runner = Runner();
     if (!runner) return;
     const float error = Signed(TargetRoll() - CurrentRoll());

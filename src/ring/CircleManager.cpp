@@ -51,6 +51,7 @@ void CircleManager::ResetForLevel() {
     // A new level starts with a touchable runner at its own speed, even if a combo still ran.
     StopSequence(this, combo_);
     RoadType = 1;
+    FailedShort = false;
     for (Transform* parent : {LeftCircleParent, RightCircleParent, MainCircleParent, CharacterParent}) {
         if (!parent) continue;
         for (Transform* child : parent->children())
@@ -247,7 +248,7 @@ void CircleManager::AngleControl() {
             if (b >= -HollowReach && b <= HollowReach) {
                 // The half on the far side of the lean has to bridge the empty centre.
                 const int n = b >= 0.0f ? LeftObjectsCount : RightObjectsCount;
-                if (PartDegrees * static_cast<float>(n) < HollowGap) Fail();
+                if (PartDegrees * static_cast<float>(n) < HollowGap) Fail(true);
                 Ride(3);
             } else if (b < -90.0f) {
                 LeftLeanTest(b);
@@ -275,7 +276,7 @@ void CircleManager::LeftLeanTest(float tilt) {
     if (tilt + PartDegrees * static_cast<float>(RightObjectsCount) + LeanMargin > -90.0f) {
         Ride(1);
     } else {
-        Fail();
+        Fail(true);
     }
 }
 
@@ -284,7 +285,7 @@ void CircleManager::RightLeanTest(float tilt) {
     if (tilt - PartDegrees * static_cast<float>(LeftObjectsCount) + LeanMargin < 90.0f) {
         Ride(2);
     } else {
-        Fail();
+        Fail(true);
     }
 }
 
@@ -302,7 +303,8 @@ void CircleManager::SetFlying(bool flying) {
     if (game && game->anim) game->anim->SetBool("Flying", flying);
 }
 
-void CircleManager::Fail() {
+void CircleManager::Fail(bool shortHalf) {
+    FailedShort = shortHalf;
     if (GameManager* game = GameManager::Instance) StartSequence(this, game->GameOver());
 }
 

@@ -89,6 +89,9 @@ public:
     int RoadType = 1;
     /// Tilt in degrees that the current stick way requires.
     float CurrentStickWayAngle = 0.0f;
+    /// The last misfit was a half too short for its lean, the tilt itself fitting the road (the levels
+    /// report tells these from tilt misfits); false at level start.
+    bool FailedShort = false;
     /// The run HUD, which links itself here when it starts.
     Ref<UIGamePlay> uIGamePlay;
 
@@ -150,7 +153,8 @@ private:
     void Ride(int trailStatus);
     void SetTrails(int trailStatus);
     void SetFlying(bool flying);
-    void Fail();
+    /// Starts the fail sequence; `shortHalf`: a half was too short, not the tilt wrong.
+    void Fail(bool shortHalf = false);
 
     SequenceHandle combo_;
 };
