@@ -388,8 +388,9 @@ Sequence Autopilot::Shop(GameObject* screenObject) {
             co_await ShowCategory(screen, category);
         } else if (PressableAt(screen, "SetUnlockRandomButton", at)) {
             co_await UnlockSkin(screen);
-        } else if (!watched && PressableAt(screen, "SetADSRewardCoinButton", at)) {
-            // The video pays the price of one unlock; one a visit, whether or not it pays.
+        } else if (claim && !watched && PressableAt(screen, "SetADSRewardCoinButton", at)) {
+            // A player who watches videos takes the store's too: it pays the price of one unlock; one
+            // a visit, whether or not it pays.
             watched = true;
             co_await PressThrough(screen, "SetADSRewardCoinButton", true);
         } else {

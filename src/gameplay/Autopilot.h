@@ -68,7 +68,8 @@ public:
     /// of declining.
     bool claim = false;
     /// Back on the main menu after each level, open the store, unlock a skin whenever the unlock
-    /// button can be paid (watching the store's video once a visit when it cannot), wear it, go back;
+    /// button can be paid (with `claim`, watching the store's video once a visit when it cannot), wear
+    /// it, go back;
     /// print a line for each unlock and for each chest visit.
     bool shop = false;
     /// Play as a mixed player: before each level draw `idle`, `claim` and `shop` afresh from the

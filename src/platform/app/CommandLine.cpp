@@ -114,7 +114,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
                  "level) instead of declining; see --ads");
     app.add_flag("--shop", options.shop,
                  "After each level the autopilot opens the store, unlocks a skin whenever it can pay for one "
-                 "(watching the store's video once a visit when it cannot) and wears it; prints a line per "
+                 "(with --claim watching the store's video once a visit when it cannot) and wears it; prints "
+                 "a line per "
                  "unlock and per chest visit");
     app.add_option("--level", options.level, "Start at this level (stored as the current level)")
         ->check(CLI::Range(1, 100000));
