@@ -31,9 +31,12 @@ constexpr float ReadDistance = 40.0f;
 /// Seconds from reading something (or from leaving a stretch) to acting on it: simple visual reaction
 /// times of adults are about a quarter of a second, a choice of lean a little more.
 constexpr float ReactionMean = 0.30f, ReactionSpread = 0.06f, ReactionLow = 0.18f, ReactionHigh = 0.6f;
-/// Seconds before a stretch a player starts its lean, to be leaned on arrival: players lean early
-/// rather than late, with a timing scatter of about a tenth of a second either way.
-constexpr float LeadMean = 0.45f, LeadSpread = 0.12f, LeadLow = 0.1f, LeadHigh = 0.9f;
+/// Seconds before a stretch (its first touch of the ring) a player starts its lean, to be leaned on
+/// arrival: players lean early rather than late, with a scatter of a fifth of a second either way.
+constexpr float LeadMean = 0.8f, LeadSpread = 0.2f, LeadLow = 0.3f, LeadHigh = 1.4f;
+/// Seconds before the end of the stretch it is on that a player starts the lean of the next, when the
+/// two follow closely: it times the change to the boundary it sees coming, a little early or late.
+constexpr float HandoverMean = 0.1f, HandoverSpread = 0.1f, HandoverLow = -0.15f, HandoverHigh = 0.35f;
 /// Degrees a player misjudges the roll a stretch asks for (a rail's tilt read off the screen).
 constexpr float MisjudgeSpread = 5.0f;
 /// A drag runs long or short of where the player aims by a share of its length: the scatter of a
@@ -64,6 +67,13 @@ float Signed(float degrees) {
 float RunnerRoll() {
     const CharacterController* runner = Runner();
     return runner ? Signed(runner->transform()->eulerAngles().z) : 0.0f;
+}
+
+// Metres the runner's trigger volume reaches ahead of it: where a stretch first touches the ring.
+float RingReach() {
+    const CharacterController* runner = Runner();
+    const Collider* body = runner ? runner->GetComponent<Collider>() : nullptr;
+    return body ? body->bounds().max().z - runner->transform()->position().z : 0.0f;
 }
 
 float RunSpeed() {
@@ -156,23 +166,29 @@ bool HumanPilot::Readable(const GameObject& object, float z) const {
 }
 
 void HumanPilot::Note(const GameObject* object, float from, float to, float roll, double now) {
-    Seen seen{object, from, to, roll, 0.0, 0.0f, 0.0f, 0.0f};
+    Seen seen{object, from, to, roll, 0.0, 0.0f, 0.0f, 0.0f, 0.0f};
     seen.actAt = now + Normal(ReactionMean, ReactionSpread, ReactionLow, ReactionHigh);
     seen.lead = Normal(LeadMean, LeadSpread, LeadLow, LeadHigh);
+    seen.handover = Normal(HandoverMean, HandoverSpread, HandoverLow, HandoverHigh);
     seen.relax = Normal(ReactionMean, ReactionSpread, ReactionLow, ReactionHigh);
     seen.misjudge = Normal(0.0f, MisjudgeSpread, -3.0f * MisjudgeSpread, 3.0f * MisjudgeSpread);
     seen_.push_back(seen);
     std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) { return a.from < b.from; });
 }
 
-// The lean of the stretch the runner is on or about to reach; the later of two that overlap wins,
-// since the player leans for what comes next once it is close. Upright on plain road.
+// The lean of the stretch the ring is on or about to reach: a stretch from its lead before it (or,
+// right after another, from its handover before that one's end) until a reaction after it. Upright on
+// plain road.
 float HumanPilot::Wanted(double now, float z) const {
     const float speed = RunSpeed();
+    const float front = z + RingReach();
     const Seen* on = nullptr;
+    float previousEnd = -1.0e9f;
     for (const Seen& s : seen_) {
         if (now < s.actAt) continue;
-        if (z >= s.from - s.lead * speed && z <= s.to + s.relax * speed) on = &s;
+        const float start = std::max(s.from - s.lead * speed, previousEnd - s.handover * speed);
+        if (front >= start && front <= s.to + s.relax * speed) on = &s;
+        previousEnd = std::max(previousEnd, s.to);
     }
     if (!on) return 0.0f;
     if (!std::isnan(on->roll)) return on->roll + on->misjudge;

@@ -40,8 +40,9 @@ private:
         float roll;
         /// When the player acts on it, after reading it.
         double actAt;
-        /// Seconds ahead of `from` the player starts the lean, and after `to` it relaxes.
-        float lead, relax;
+        /// Seconds ahead of `from` the player starts the lean, before the end of a stretch just before
+        /// it, and after `to` it relaxes.
+        float lead, handover, relax;
         /// The player's misjudgement of the roll it asks for, in degrees.
         float misjudge;
     };
