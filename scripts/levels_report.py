@@ -70,7 +70,8 @@ def read_line(path):
 
 
 def read_pacing(path):
-    """The levels after which the shopping player unlocked a skin, with the skin and its price."""
+    """The levels after which the shopping player unlocked a skin, with the skin and how: in the
+    store for its price, or won in a chest box."""
     unlocks, level = [], 0
     for line in path.read_text().splitlines() if path.exists() else []:
         m = LINE.match(line)
@@ -78,7 +79,9 @@ def read_pacing(path):
             level = int(m.group(1))
         u = re.match(r"^store: unlocked (\w+) for (\d+)$", line)
         if u:
-            unlocks.append((level, u.group(1), int(u.group(2))))
+            unlocks.append((level, u.group(1), "for %s coins" % u.group(2)))
+        if re.match(r"^chest: .* and a skin$", line):
+            unlocks.append((level, "a skin", "from a chest box"))
     return unlocks
 
 
@@ -139,9 +142,9 @@ def main():
           "unlocking a skin whenever the coins pay for one):")
     print()
     previous = None
-    for level, skin, price in unlocks:
+    for level, skin, how in unlocks:
         gap = "" if previous is None else ", %d levels after the last" % (level - previous)
-        print("- after level %d: %s for %d coins%s" % (level, skin, price, gap))
+        print("- after level %d: %s %s%s" % (level, skin, how, gap))
         previous = level
     if not unlocks:
         print("- no skin unlocked in 30 levels")

@@ -18,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/PrefsStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/IAdNetwork.h"
 #include "platform/sdk/PlatformServices.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEventSystem.h"
 #include "progress/AppValueController.h"
+#include "progress/PreferenceKeys.h"
 #include "ring/CircleManager.h"
 #include "ring/Obstacle.h"
 #include "ring/RoadType.h"
@@ -315,12 +317,16 @@ Sequence Autopilot::LeaveResult() {
             played.back().chest = true;
             const Ref<UIChestReward> chest(screen->GetComponent<UIChestReward>());
             const int before = Money();
+            // A box may hold a skin instead of coins: the stored skins change only then.
+            const std::string skinsBefore = PrefsStore::GetString(PreferenceKeys::UIStoreItems);
             co_await OpenBoxes(screen);
             const size_t opened = chest ? chest->UserCount.size() : 0;
             if (!stopped_ && chest) co_await PressThrough(chest->gameObject(), "SetBackButton", false);
             if (shop)
-                chestLine_ = "chest: opened " + std::to_string(opened) + " boxes for " +
-                             std::to_string(Money() - before);
+                chestLine_ =
+                    "chest: opened " + std::to_string(opened) + " boxes for " +
+                    std::to_string(Money() - before) +
+                    (PrefsStore::GetString(PreferenceKeys::UIStoreItems) != skinsBefore ? " and a skin" : "");
         } else if (shown == Shown::Unknown) {
             Stop(UnknownScreen(*screen));
         } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gameplay/CharacterController.h"
 #include "gameplay/GameReadings.h"
@@ -36,15 +37,15 @@ constexpr float ReactionMean = 0.30f, ReactionSpread = 0.06f, ReactionLow = 0.18
 constexpr float LeadMean = 0.8f, LeadSpread = 0.2f, LeadLow = 0.3f, LeadHigh = 1.4f;
 /// Seconds before the end of the stretch it is on that a player starts the lean of the next, when the
 /// two follow closely: it times the change to the boundary it sees coming, a little early or late.
-constexpr float HandoverMean = 0.1f, HandoverSpread = 0.1f, HandoverLow = -0.15f, HandoverHigh = 0.35f;
+constexpr float HandoverMean = 0.0f, HandoverSpread = 0.08f, HandoverLow = -0.2f, HandoverHigh = 0.2f;
 /// Degrees a player misjudges the roll a stretch asks for (a rail's tilt read off the screen).
 constexpr float MisjudgeSpread = 5.0f;
 /// A drag runs long or short of where the player aims by a share of its length: the scatter of a
 /// quick, unwatched thumb movement.
 constexpr float OvershootSpread = 0.15f;
-/// Finger speed of a sideways drag, in screen widths a second: a thumb crossing the screen in about a
-/// second, a little faster or slower from drag to drag.
-constexpr float FingerMean = 1.0f, FingerSpread = 0.15f, FingerLow = 0.6f, FingerHigh = 1.5f;
+/// Finger speed of a sideways drag, in screen widths a second: a quick thumb crossing the screen in
+/// about two thirds of a second, a little faster or slower from drag to drag.
+constexpr float FingerMean = 1.6f, FingerSpread = 0.25f, FingerLow = 1.0f, FingerHigh = 2.5f;
 /// Degrees of miss a player notices when looking at the ring again, and corrects.
 constexpr float NoticedMiss = 8.0f;
 /// Degrees a drag may stop short of its aim and count as arrived (about a frame of finger travel).
@@ -58,6 +59,9 @@ constexpr float BridgeLean = 8.0f;
 constexpr float DodgeAhead = 12.0f;
 constexpr float DodgeBehind = 3.0f;
 constexpr float DodgeLean = 35.0f;
+/// Share of obstacles a player rides straight past: standing off the runner's line, one that only
+/// threatens the ring's side is easy to take for scenery, or to think harmless.
+constexpr float LetBy = 0.3f;
 
 float Signed(float degrees) {
     const float a = CircleManager::NormalizeAngle(degrees);
@@ -69,11 +73,13 @@ float RunnerRoll() {
     return runner ? Signed(runner->transform()->eulerAngles().z) : 0.0f;
 }
 
-// Metres the runner's trigger volume reaches ahead of it: where a stretch first touches the ring.
-float RingReach() {
+// Where the runner's trigger volume begins and ends along the road: a stretch holds the ring from
+// when it touches the front until it leaves the back.
+std::pair<float, float> RingSpan() {
     const CharacterController* runner = Runner();
     const Collider* body = runner ? runner->GetComponent<Collider>() : nullptr;
-    return body ? body->bounds().max().z - runner->transform()->position().z : 0.0f;
+    if (!body) return {RunnerZ(), RunnerZ()};
+    return {body->bounds().min().z, body->bounds().max().z};
 }
 
 float RunSpeed() {
@@ -112,7 +118,7 @@ void HumanPilot::BeginLevel() {
 HumanPilot::Finger HumanPilot::Step(double now) {
     Read(now);
     const float roll = RunnerRoll();
-    const float wanted = Wanted(now, RunnerZ());
+    const float wanted = Wanted(now);
     if (std::fabs(Signed(wanted - goal_)) > Arrived) {
         goal_ = wanted;
         Aim(goal_, roll, now);
@@ -125,6 +131,7 @@ HumanPilot::Finger HumanPilot::Step(double now) {
 void HumanPilot::Read(double now) {
     ReadSections(now);
     ReadObstacles(now);
+    std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) { return a.from < b.from; });
 }
 
 void HumanPilot::ReadSections(double now) {
@@ -145,8 +152,10 @@ void HumanPilot::ReadObstacles(double now) {
         const GameObject* object = obstacle->gameObject();
         const Vector3 at = obstacle->transform()->position();
         if (Known(object) || !Readable(*object, at.z)) continue;
-        // Lean the ring away from the obstacle's side so that it chips as little as it can.
+        // Lean the ring away from the obstacle's side so that it chips as little as it can, unless the
+        // player lets this one by.
         Note(object, at.z - DodgeAhead, at.z + DodgeBehind, at.x > 0.0f ? -DodgeLean : DodgeLean, now);
+        seen_.back().ignored = Share() < LetBy;
     }
 }
 
@@ -166,28 +175,29 @@ bool HumanPilot::Readable(const GameObject& object, float z) const {
 }
 
 void HumanPilot::Note(const GameObject* object, float from, float to, float roll, double now) {
-    Seen seen{object, from, to, roll, 0.0, 0.0f, 0.0f, 0.0f, 0.0f};
+    Seen seen{object, from, to, roll, 0.0, 0.0f, 0.0f, 0.0f, 0.0f, false};
     seen.actAt = now + Normal(ReactionMean, ReactionSpread, ReactionLow, ReactionHigh);
     seen.lead = Normal(LeadMean, LeadSpread, LeadLow, LeadHigh);
     seen.handover = Normal(HandoverMean, HandoverSpread, HandoverLow, HandoverHigh);
     seen.relax = Normal(ReactionMean, ReactionSpread, ReactionLow, ReactionHigh);
     seen.misjudge = Normal(0.0f, MisjudgeSpread, -3.0f * MisjudgeSpread, 3.0f * MisjudgeSpread);
     seen_.push_back(seen);
-    std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) { return a.from < b.from; });
 }
 
 // The lean of the stretch the ring is on or about to reach: a stretch from its lead before it (or,
 // right after another, from its handover before that one's end) until a reaction after it. Upright on
 // plain road.
-float HumanPilot::Wanted(double now, float z) const {
+float HumanPilot::Wanted(double now) const {
     const float speed = RunSpeed();
-    const float front = z + RingReach();
+    const auto [back, front] = RingSpan();
     const Seen* on = nullptr;
     float previousEnd = -1.0e9f;
     for (const Seen& s : seen_) {
         if (now < s.actAt) continue;
-        const float start = std::max(s.from - s.lead * speed, previousEnd - s.handover * speed);
-        if (front >= start && front <= s.to + s.relax * speed) on = &s;
+        // Fore of the next stretch the front counts; to leave the one before (even an obstacle let
+        // by), the back.
+        const bool started = front >= s.from - s.lead * speed && back >= previousEnd - s.handover * speed;
+        if (started && !s.ignored && back <= s.to + s.relax * speed) on = &s;
         previousEnd = std::max(previousEnd, s.to);
     }
     if (!on) return 0.0f;
@@ -219,12 +229,15 @@ HumanPilot::Finger HumanPilot::Drag(float roll, double now) {
     return {true, std::copysign(speed_ * Time::deltaTime, left)};
 }
 
-// A normal draw by the Box-Muller transform over the stream's 24-bit shares, the same on every
-// platform, clamped to [low, high].
+// 24 bits of the stream's word as a share in (0, 1): the same draws on every platform.
+float HumanPilot::Share() {
+    return (static_cast<float>(draws_() >> 8) + 0.5f) * (1.0f / 16777216.0f);
+}
+
+// A normal draw by the Box-Muller transform, clamped to [low, high].
 float HumanPilot::Normal(float mean, float spread, float low, float high) {
-    const auto share = [this] { return (static_cast<float>(draws_() >> 8) + 0.5f) * (1.0f / 16777216.0f); };
-    const float u = share();
-    const float v = share();
+    const float u = Share();
+    const float v = Share();
     const float z = std::sqrt(-2.0f * std::log(u)) * std::cos(2.0f * 3.14159265f * v);
     return std::clamp(mean + spread * z, low, high);
 }

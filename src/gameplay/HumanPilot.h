@@ -45,6 +45,8 @@ private:
         float lead, handover, relax;
         /// The player's misjudgement of the roll it asks for, in degrees.
         float misjudge;
+        /// The player lets this obstacle by without leaning away.
+        bool ignored;
     };
 
     void Read(double now);
@@ -54,10 +56,11 @@ private:
     bool Readable(const GameObject& object, float z) const;
     void Note(const GameObject* object, float from, float to, float roll, double now);
     /// The roll the player wants now, from what it has read and acted on.
-    float Wanted(double now, float z) const;
+    float Wanted(double now) const;
     /// Starts a drag toward `goal`, running long or short of it.
     void Aim(float goal, float roll, double now);
     Finger Drag(float roll, double now);
+    float Share();
     float Normal(float mean, float spread, float low, float high);
 
     std::mt19937 draws_;
