@@ -8,6 +8,7 @@
 #   scripts/levels-report.sh [--check] [BINARY] [SEEDS]   (defaults: build/relwithtests/ringroll, 20)
 # --check also holds the levels to the curve's rules and exits 1, naming each rule broken.
 # The runs use the default 720x1280 screen and fixed frames of 1/60 s; JOBS (default 3) run at once.
+# ASSETS names a designer-data folder laid out like assets/ to play instead of the game's own.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 check=()
@@ -19,7 +20,8 @@ binary="${1:-$root/build/relwithtests/ringroll}"
 seeds="${2:-20}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy binary work
+assets="${ASSETS:-$root/assets}"
+export SDL_AUDIODRIVER=dummy binary work assets
 
 {
     for level in $(seq 1 30); do
@@ -28,10 +30,11 @@ export SDL_AUDIODRIVER=dummy binary work
         for seed in $(seq 1 "$seeds"); do echo "human $level $seed"; done
     done
 } | xargs -P "${JOBS:-3}" -L 1 sh -c \
-    '"$binary" --headless --no-render --autoplay "$0" --level "$1" --seed "$2" --fixed-dt 0.0166667 \
-         --prefs-dir "$work/$0-$1-$2" >"$work/$0-$1-$2.out" 2>/dev/null || true; rm -rf "$work/$0-$1-$2"'
-"$binary" --headless --no-render --autoplay --shop --levels 30 --level 1 --seed 1 --fixed-dt 0.0166667 \
-    --prefs-dir "$work/pacing" >"$work/pacing.out" 2>/dev/null || true
+    '"$binary" --assets "$assets" --headless --no-render --autoplay "$0" --level "$1" --seed "$2" \
+         --fixed-dt 0.0166667 --prefs-dir "$work/$0-$1-$2" >"$work/$0-$1-$2.out" 2>/dev/null || true
+     rm -rf "$work/$0-$1-$2"'
+"$binary" --assets "$assets" --headless --no-render --autoplay --shop --levels 30 --level 1 --seed 1 \
+    --fixed-dt 0.0166667 --prefs-dir "$work/pacing" >"$work/pacing.out" 2>/dev/null || true
 
-python3 "$root/scripts/levels_report.py" "${check[@]}" --levels "$root/assets/levels" --runs "$work" \
+python3 "$root/scripts/levels_report.py" "${check[@]}" --levels "$assets/levels" --runs "$work" \
     --seeds "$seeds"
