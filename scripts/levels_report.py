@@ -124,7 +124,8 @@ def main():
         perfect = result(play)
         if play and play[0]:
             perfect = "won x%s, %s" % (f.get("multiplier", "?"), f.get("paid", "?"))
-        obstacles = "%d %s" % (level["obstacles"], " ".join(level["modes"])) if level["obstacles"] else "0"
+        modes = " ".join("**%s**" % m if m in r["new"] else m for m in level["modes"])
+        obstacles = "%d %s" % (level["obstacles"], modes) if level["obstacles"] else "0"
         kinds = ", ".join("**%s**" % k if k in r["new"] else k for k in level["kinds"]) or "plain"
         print("| %d%s | %.0f | %s | %s | %d | %d | %s | %s | %d %% | %s | %s | %s | %d |" % (
             r["n"], " (bonus)" if r["bonus"] else "", level["finish"] / RUN_SPEED, kinds,
@@ -132,7 +133,7 @@ def main():
             round(100 * r["win"]), f.get("combos", "-"), f.get("smashes", "-"), f.get("breaks", "-"),
             r["short"]))
     print()
-    print("Bold: a road kind's first level. Human: %d seeds of `--autoplay human`; length fails: its runs "
+    print("Bold: the first level of a road kind or an obstacle. Human: %d seeds of `--autoplay human`; length fails: its runs "
           "that failed on a half too short for the lean (\"short=1\"). Combos, smashes and breaks are the "
           "perfect pilot's." % args.seeds)
 
