@@ -4,8 +4,9 @@
 // or an obstacle once it is drawn near enough to read), acts on what it read after a reaction delay,
 // starts a lean a little before the stretch as a player does, drags at finger speed, stops where it
 // aims (with an aiming error and a drag that runs long or short), and looks again after another
-// delay to correct a roll that plainly misses. It bridges an empty centre with the half it sees is
-// longer, as a player does, whatever that half's length: a ring cut short at an obstacle then fails.
+// delay to correct a roll that plainly misses. It leans away from most obstacles but lets some go by,
+// and it bridges an empty centre with the half it sees is longer, as a player does, whatever that
+// half's length: a ring cut short at an obstacle then fails there.
 //
 // All its draws come from its own seeded stream, so the game's random numbers stay as they would be
 // and a seed replays the same player.
