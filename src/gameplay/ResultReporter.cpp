@@ -75,7 +75,8 @@ Sequence ResultReporter::Watch() {
         runTime_ = static_cast<float>(Time::time - started_);
         at_ = RunnerZ();
         won_ = GameManager::Instance->IsLevelSuccess;
-        short_ = !won_ && CircleManager::Instance && CircleManager::Instance->FailedShort;
+        short_ = !won_ && (GameManager::Instance->LastFailCause == FailCause::TooShortForTheGap ||
+                           GameManager::Instance->LastFailCause == FailCause::TooShortForTheRoll);
         co_await WaitUntil(ResultShown, "result screen");
         stage_ = Stage::OnResult;
         line_ = ResultLine();

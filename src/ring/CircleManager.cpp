@@ -51,7 +51,6 @@ void CircleManager::ResetForLevel() {
     // A new level starts with a touchable runner at its own speed, even if a combo still ran.
     StopSequence(this, combo_);
     RoadType = 1;
-    FailedShort = false;
     for (Transform* parent : {LeftCircleParent, RightCircleParent, MainCircleParent, CharacterParent}) {
         if (!parent) continue;
         for (Transform* child : parent->children())
@@ -200,7 +199,7 @@ void CircleManager::EndCombo(CharacterController* runner) {
     if (ComboCircleParticlePrefab) ComboCircleParticlePrefab->SetActive(false);
 }
 
-void CircleManager::Update() {
+void CircleManager::FixedUpdate() {
     const GameManager* game = GameManager::Instance;
     if (game && game->IsLevelStart && !game->IsGameOver) AngleControl();
 }
@@ -232,23 +231,23 @@ void CircleManager::AngleControl() {
     if (RoadType < 2 || RoadType > 7 || Grounded()) return;
     switch (RoadType) {
         case 2:
-            b > 0.0f ? Fail() : LeftLeanTest(b);
+            b > 0.0f ? Fail(FailCause::LeanLeft) : LeftLeanTest(b);
             break;
         case 3:
-            b < 0.0f ? Fail() : RightLeanTest(b);
+            b < 0.0f ? Fail(FailCause::LeanRight) : RightLeanTest(b);
             break;
         case 4:
             if (b >= CurrentStickWayAngle - StickTolerance && b <= CurrentStickWayAngle + StickTolerance) {
                 Ride(4);
             } else {
-                Fail();
+                Fail(FailCause::OntoTheRails);
             }
             break;
         case 5:
             if (b >= -HollowReach && b <= HollowReach) {
                 // The half on the far side of the lean has to bridge the empty centre.
                 const int n = b >= 0.0f ? LeftObjectsCount : RightObjectsCount;
-                if (PartDegrees * static_cast<float>(n) < HollowGap) Fail(true);
+                if (PartDegrees * static_cast<float>(n) < HollowGap) Fail(FailCause::TooShortForTheGap);
                 Ride(3);
             } else if (b < -90.0f) {
                 LeftLeanTest(b);
@@ -257,10 +256,10 @@ void CircleManager::AngleControl() {
             }
             break;
         case 6:
-            b < QuarterLean ? Fail() : RightLeanTest(b);
+            b < QuarterLean ? Fail(FailCause::LeanFurtherRight) : RightLeanTest(b);
             break;
         case 7:
-            b > -QuarterLean ? Fail() : LeftLeanTest(b);
+            b > -QuarterLean ? Fail(FailCause::LeanFurtherLeft) : LeftLeanTest(b);
             break;
     }
 }
@@ -276,7 +275,7 @@ void CircleManager::LeftLeanTest(float tilt) {
     if (tilt + PartDegrees * static_cast<float>(RightObjectsCount) + LeanMargin > -90.0f) {
         Ride(1);
     } else {
-        Fail(true);
+        Fail(FailCause::TooShortForTheRoll);
     }
 }
 
@@ -285,7 +284,7 @@ void CircleManager::RightLeanTest(float tilt) {
     if (tilt - PartDegrees * static_cast<float>(LeftObjectsCount) + LeanMargin < 90.0f) {
         Ride(2);
     } else {
-        Fail(true);
+        Fail(FailCause::TooShortForTheRoll);
     }
 }
 
@@ -303,9 +302,8 @@ void CircleManager::SetFlying(bool flying) {
     if (game && game->anim) game->anim->SetBool("Flying", flying);
 }
 
-void CircleManager::Fail(bool shortHalf) {
-    FailedShort = shortHalf;
-    if (GameManager* game = GameManager::Instance) StartSequence(this, game->GameOver());
+void CircleManager::Fail(FailCause cause) {
+    if (GameManager* game = GameManager::Instance) StartSequence(this, game->GameOver(cause));
 }
 
 int CircleManager::MinIndex(const std::vector<Ref<GameObject>>& marked) {

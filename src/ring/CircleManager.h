@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/FailCause.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -89,16 +90,13 @@ public:
     int RoadType = 1;
     /// Tilt in degrees that the current stick way requires.
     float CurrentStickWayAngle = 0.0f;
-    /// The last misfit was a half too short for its lean, the tilt itself fitting the road (the levels
-    /// report tells these from tilt misfits); false at level start.
-    bool FailedShort = false;
     /// The run HUD, which links itself here when it starts.
     Ref<UIGamePlay> uIGamePlay;
 
     void Awake() override;
     void OnDestroy() override;
-    /// Runs the tilt check while a run is on.
-    void Update() override;
+    /// Runs the tilt check while a run is on, on the physics step like the ride it checks.
+    void FixedUpdate() override;
 
     /// The ring of a new level: the old parts, character and car destroyed, the lists and counts
     /// empty, the ring upright on the plain road, and a fresh pivot part fully shown.
@@ -153,8 +151,8 @@ private:
     void Ride(int trailStatus);
     void SetTrails(int trailStatus);
     void SetFlying(bool flying);
-    /// Starts the fail sequence; `shortHalf`: a half was too short, not the tilt wrong.
-    void Fail(bool shortHalf = false);
+    /// Fails the run, saying why; a combo forgives it.
+    void Fail(FailCause cause);
 
     SequenceHandle combo_;
 };

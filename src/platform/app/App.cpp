@@ -13,9 +13,11 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/app/FrameJitter.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/PageLifecycle.h"
 #include "platform/app/ReplayOptions.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
@@ -150,6 +152,8 @@ struct RunningGame {
     /// The game going to the background or coming back (true = paused).
     std::function<void(bool)> pause;
     FrameTimer timer;
+    /// Random frame times instead of real ones (--frame-jitter).
+    std::optional<FrameJitter> jitter;
     /// The UI of the frame being drawn, and whether the last frame's covered the whole screen.
     UIBatch ui;
     /// Whether the frame being run is drawn (MainLoop leaves out pictures nobody would see).
@@ -306,6 +310,7 @@ int App::Run(int argc, const char* const* argv) {
         PrefsStore::Tick();
     };
     game->pause = [&scene](bool paused) {
+        spdlog::info(paused ? "app: paused" : "app: resumed");
         scene.SendApplicationPause(paused);
         AudioSystem::SetPaused(paused);
         if (paused) PrefsStore::FlushNow();
@@ -318,6 +323,7 @@ int App::Run(int argc, const char* const* argv) {
         };
     }
     host.onWillEnterBackground = [] { PrefsStore::FlushNow(); };
+    PageLifecycle::Listen([&host](bool paused) { host.SetPaused(paused); });
 
     if (beforeSceneLoad) beforeSceneLoad();
     try {
@@ -333,6 +339,7 @@ int App::Run(int argc, const char* const* argv) {
     if (onSceneLoaded) onSceneLoaded(scene);
 
     game->timer = FrameTimer();
+    if (o.frameJitter) game->jitter.emplace(*o.frameJitter);
     game->screenshotTaken = o.screenshot.empty();
     // One frame of the game; false once the run is over.
     auto frame = [game, drawing, offscreen, replaying, processStart](bool draw) {
@@ -343,7 +350,9 @@ int App::Run(int argc, const char* const* argv) {
         if (interrupted || Application::quitRequested) return false;
         if (drawing && !host.PumpEvents()) return false;
         if (replaying && player.finished()) return false;
-        float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : game->timer.Lap();
+        float dt = o.fixedDt      ? static_cast<float>(*o.fixedDt)
+                   : game->jitter ? game->jitter->Next()
+                                  : game->timer.Lap();
         game->script.FeedUntil(Time::unscaledTime + dt);
         if (replaying) dt = player.PlayFrame(game->pause);
         if (game->recorder.IsOpen())
@@ -388,9 +397,10 @@ int App::Run(int argc, const char* const* argv) {
             Sprite::PaintIconsAhead();
         }
         if (last) return false;
-        // A headless replay runs as fast as it can, as a run with --fixed-dt does; a browser paces
-        // the frames itself.
-        if (!o.fixedDt && !o.vsync && !(replaying && offscreen) && !MainLoop::PacedByPlatform())
+        // A headless replay runs as fast as it can, as a run with --fixed-dt or --frame-jitter does; a
+        // browser paces the frames itself.
+        if (!o.fixedDt && !game->jitter && !o.vsync && !(replaying && offscreen) &&
+            !MainLoop::PacedByPlatform())
             game->timer.Pace(Application::targetFrameRate);
         return true;
     };
@@ -410,8 +420,8 @@ int App::Run(int argc, const char* const* argv) {
         if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
         PrefsStore::FlushNow();
     };
-    // A fixed frame time runs the frames as fast as they go, except where a screenshot is asked
+    // Frame times of their own run the frames as fast as they go, except where a screenshot is asked
     // for: it may be due on any frame, so every frame is drawn.
-    MainLoop::Run(frame, finish, o.fixedDt.has_value() && o.screenshot.empty());
+    MainLoop::Run(frame, finish, (o.fixedDt || o.frameJitter) && o.screenshot.empty());
     return game->exitCode;
 }
