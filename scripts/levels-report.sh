@@ -2,8 +2,8 @@
 # The difficulty curve of the designed levels, measured: every level is played headless, without
 # drawing, from a fresh data folder, by the perfect autopilot (--autoplay), by a player who never
 # steers (--autoplay idle) and by the pilot that steers as a person does (--autoplay human) over
-# SEEDS seeds; then one perfect player who declines every video plays levels 1 to 30 in a row,
-# shopping, to show when the skins unlock. scripts/levels_report.py prints the table and the pacing
+# SEEDS seeds; then a perfect player who declines every video plays levels 1 to 30 in a row,
+# shopping, over five seeds, to show when the skins unlock. scripts/levels_report.py prints the table and the pacing
 # from what the level files hold and what the runs' lines report.
 #   scripts/levels-report.sh [--check] [BINARY] [SEEDS]   (defaults: build/relwithtests/ringroll, 20)
 # --check also holds the levels to the curve's rules and exits 1, naming each rule broken.
@@ -33,8 +33,11 @@ export SDL_AUDIODRIVER=dummy binary work assets
     '"$binary" --assets "$assets" --headless --no-render --autoplay "$0" --level "$1" --seed "$2" \
          --fixed-dt 0.0166667 --prefs-dir "$work/$0-$1-$2" >"$work/$0-$1-$2.out" 2>/dev/null || true
      rm -rf "$work/$0-$1-$2"'
-"$binary" --assets "$assets" --headless --no-render --autoplay --shop --levels 30 --level 1 --seed 1 \
-    --fixed-dt 0.0166667 --prefs-dir "$work/pacing" >"$work/pacing.out" 2>/dev/null || true
+# The chest's boxes and the store's draws are random: the pacing is played over five seeds.
+seq 1 5 | xargs -P "${JOBS:-3}" -I{} sh -c \
+    '"$binary" --assets "$assets" --headless --no-render --autoplay --shop --levels 30 --level 1 --seed {} \
+         --fixed-dt 0.0166667 --prefs-dir "$work/pacing-{}" >"$work/pacing-{}.out" 2>/dev/null || true'
+
 
 python3 "$root/scripts/levels_report.py" "${check[@]}" --levels "$assets/levels" --runs "$work" \
     --seeds "$seeds"

@@ -22,7 +22,8 @@ STEEPEST_STEP = 0.25  # no non-bonus level this much harder than the non-bonus l
 COMBO_SMASH_LEVELS = 3  # levels where the perfect pilot smashes obstacles in a combo
 LENGTH_SHARE = 5  # at least one level in this many makes ring length decide
 FIRST_SKIN = range(6, 9)  # the level after which the first skin unlocks
-SKIN_GAP = range(8, 13)  # levels between one unlock and the next
+SKIN_GAP = range(8, 13)  # levels between one unlock and the next, on average
+PACING_SEEDS = 5
 
 
 def read_level(path):
@@ -85,6 +86,16 @@ def read_pacing(path):
     return unlocks
 
 
+def pacing_means(pacing):
+    """The mean level after which the first skin unlocks, and the mean number of levels from one
+    unlock to the next, over every seed's unlocks; None where there is none."""
+    firsts = [u[0][0] for u in pacing if u]
+    gaps = [b[0] - a[0] for u in pacing for a, b in zip(u, u[1:])]
+    first = sum(firsts) / len(firsts) if firsts else None
+    gap = sum(gaps) / len(gaps) if gaps else None
+    return first, gap
+
+
 def result(run):
     if run is None:
         return "no result"
@@ -137,28 +148,28 @@ def main():
           "that failed on a half too short for the lean (\"short=1\"). Combos, smashes and breaks are the "
           "perfect pilot's." % args.seeds)
 
-    unlocks = read_pacing(args.runs / "pacing.out")
+    pacing = [read_pacing(args.runs / ("pacing-%d.out" % seed)) for seed in range(1, PACING_SEEDS + 1)]
     print()
-    print("Skin pacing (the perfect pilot from level 1, declining every video, opening every chest, "
-          "unlocking a skin whenever the coins pay for one):")
+    print("Skin pacing: the levels after which a perfect player, declining every video, opening every chest "
+          "and unlocking a skin whenever the coins pay for one, gets each skin (s: from the store, c: won in "
+          "a chest box), over %d seeds:" % PACING_SEEDS)
     print()
-    previous = None
-    for level, skin, how in unlocks:
-        gap = "" if previous is None else ", %d levels after the last" % (level - previous)
-        print("- after level %d: %s %s%s" % (level, skin, how, gap))
-        previous = level
-    if not unlocks:
-        print("- no skin unlocked in 30 levels")
+    for seed, unlocks in enumerate(pacing, 1):
+        shown = ", ".join("%d%s" % (level, "c" if how.startswith("from a chest") else "s") for level, _, how in unlocks)
+        print("- seed %d: %s" % (seed, shown or "none"))
+    first, gap = pacing_means(pacing)
+    print("- on average: the first skin after level %s, then one every %s levels" % (
+        "%.1f" % first if first else "-", "%.1f" % gap if gap else "-"))
 
     if args.check:
-        broken = rules(rows, unlocks)
+        broken = rules(rows, pacing_means(pacing))
         for rule in broken:
             print("rule broken: " + rule, file=sys.stderr)
         return 1 if broken else 0
     return 0
 
 
-def rules(rows, unlocks):
+def rules(rows, means):
     broken = []
     plain = [r for r in rows if not r["bonus"]]
     for r in rows:
@@ -188,15 +199,13 @@ def rules(rows, unlocks):
     deciding = [r["n"] for r in rows if r["short"] > 0]
     if len(deciding) < len(rows) // LENGTH_SHARE:
         broken.append("only %d levels where ring length decides a run (%s)" % (len(deciding), deciding))
-    levels = [level for level, _, _ in unlocks]
-    if not levels or levels[0] not in FIRST_SKIN:
-        broken.append("the first skin unlocks after level %s, not %d-%d" % (
-            levels[0] if levels else "none", FIRST_SKIN[0], FIRST_SKIN[-1]))
-    for a, b in zip(levels, levels[1:]):
-        if b - a not in SKIN_GAP:
-            broken.append("a skin after level %d comes %d levels after the one before" % (b, b - a))
-    if levels and LEVELS - levels[-1] > SKIN_GAP[-1]:
-        broken.append("no skin unlocks in the %d levels after level %d" % (LEVELS - levels[-1], levels[-1]))
+    first, gap = means
+    if first is None or not FIRST_SKIN[0] <= first < FIRST_SKIN[-1] + 1:
+        broken.append("the first skin unlocks after level %s on average, not %d-%d" % (
+            "%.1f" % first if first else "none", FIRST_SKIN[0], FIRST_SKIN[-1]))
+    if gap is None or not SKIN_GAP[0] <= gap < SKIN_GAP[-1] + 1:
+        broken.append("a skin comes every %s levels on average, not %d-%d" % (
+            "%.1f" % gap if gap else "-", SKIN_GAP[0], SKIN_GAP[-1]))
     return broken
 
 

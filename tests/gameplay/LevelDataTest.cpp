@@ -329,7 +329,8 @@ TEST_F(ShippedLevels, PaceGrowsGentlyAndBonusLevelsGiveMore) {
         if (level.number % 5 == 0) {
             EXPECT_GE(level.partPickups * pickup->CoinAmount, 29) << level.name << " cannot close the ring";
         }
-        EXPECT_EQ(level.keys, 1) << level.name;
+        // A key on two levels of three: three keys, and the chest, every four or five levels.
+        EXPECT_EQ(level.keys, level.number % 3 == 0 ? 0 : 1) << level.name;
         keys += level.keys;
     }
     // Levels 5, 10, ... have no kick; they make up for it with more pickups than their neighbours.
@@ -337,8 +338,7 @@ TEST_F(ShippedLevels, PaceGrowsGentlyAndBonusLevelsGiveMore) {
         EXPECT_GT(levels[i].partPickups, levels[i - 1].partPickups) << levels[i].name;
         EXPECT_GT(levels[i].partPickups, levels[i + 1].partPickups) << levels[i].name;
     }
-    // A key on every level: three keys, and the chest, every third level pace the skins.
-    EXPECT_EQ(keys, static_cast<int>(levels.size()));
+    EXPECT_EQ(keys, static_cast<int>(levels.size()) * 2 / 3);
     EXPECT_LT(levels.front().builder->FinishZ(), levels.back().builder->FinishZ());
 }
 
