@@ -2,7 +2,8 @@
 # Checks the formatting, then builds and runs the whole test suite twice: optimised
 # (relwithtests), so faults that only optimisation shows are seen, and under ASan + UBSan
 # (asan, a debug build; there the every-level plays are left out, the optimised run has them).
-# Warnings are errors in both. Last the browser build (from the relwithtests build's resources) is
+# Warnings are errors in both. Then every level is played for the difficulty curve (the levels label,
+# on the optimised build). Last the browser build (from the relwithtests build's resources) is
 # played in headless Chromium (the web label).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,6 +20,8 @@ for preset in relwithtests asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+echo "== levels"
+ctest --preset levels
 echo "== web"
 "$root/scripts/web/build.sh"
 ctest --preset web

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
             pilot->shop = App::options().shop;
             pilot->mix = App::options().autoplayMix;
             pilot->mixSeed = App::options().seed.value_or(pilot->mixSeed);
+            pilot->human = App::options().autoplayHuman;
+            pilot->humanSeed = App::options().seed.value_or(pilot->humanSeed);
             pilot->levels = App::options().levels;
         }
     };

@@ -110,11 +110,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_option(
            "--autoplay", autoplay,
            "Let the autopilot play (\"idle\": tap to start and never steer; \"mix\": before each level "
-           "choose from --seed to steer or idle, to claim or decline, and to shop after it); prints one line "
-           "per level")
+           "choose from --seed to steer or idle, to claim or decline, and to shop after it; \"human\": steer "
+           "with a person's reaction time, aim and finger speed, drawn from --seed); prints one line per "
+           "level")
         ->expected(0, 1)
         ->default_str("play")
-        ->check(CLI::IsMember({"play", "idle", "mix"}));
+        ->check(CLI::IsMember({"play", "idle", "mix", "human"}));
     app.add_option("--levels", options.levels,
                    "Levels the autopilot plays in a row through the result screens and the main menu "
                    "(default 1); a failed level is played again unless --claim skips it")
@@ -124,7 +125,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
                  "level) instead of declining; see --ads");
     app.add_flag("--shop", options.shop,
                  "After each level the autopilot opens the store, unlocks a skin whenever it can pay for one "
-                 "(watching the store's video once a visit when it cannot) and wears it; prints a line per "
+                 "(with --claim watching the store's video once a visit when it cannot) and wears it; prints "
+                 "a line per "
                  "unlock and per chest visit");
     app.add_option("--level", options.level, "Start at this level (stored as the current level)")
         ->check(CLI::Range(1, 100000));
@@ -184,6 +186,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
         options.autoplay = !autoplay.empty();
         options.autoplayIdle = autoplay == "idle";
         options.autoplayMix = autoplay == "mix";
+        options.autoplayHuman = autoplay == "human";
         std::string error;
         if (!window.empty() && !(error = ParseSize(window, options.window)).empty())
             error = "--window: " + error;

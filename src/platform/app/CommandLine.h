@@ -20,6 +20,8 @@ struct AppOptions {
     /// "--autoplay mix": before each level the autopilot draws from --seed whether to steer or idle,
     /// whether to claim or decline, and whether to shop after it.
     bool autoplayMix = false;
+    /// "--autoplay human": the autopilot steers with a person's limits, drawn from --seed.
+    bool autoplayHuman = false;
     /// The autopilot watches the video on the result screens instead of declining.
     bool claim = false;
     /// Back on the main menu after each level, the autopilot shops in the store.
