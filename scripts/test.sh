@@ -2,7 +2,8 @@
 # Checks the formatting, then builds and runs the whole test suite twice: optimised
 # (relwithtests), so faults that only optimisation shows are seen, and under ASan + UBSan
 # (asan, a debug build; there the every-level plays are left out, the optimised run has them).
-# Warnings are errors in both. Last the browser build (from the relwithtests build's resources) is
+# Warnings are errors in both. Then every level is played for the difficulty curve (the levels label,
+# on the optimised build). Last the browser build (from the relwithtests build's resources) is
 # played in headless Chromium (the web label). Installs what the game and the tests need first, and
 # the browser step what it needs (scripts/packages/). CMAKE_BUILD_PARALLEL_LEVEL limits every build.
 set -euo pipefail
@@ -20,6 +21,8 @@ for preset in relwithtests asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+echo "== levels"
+ctest --preset levels
 echo "== web"
 "$root/scripts/web/build.sh"
 ctest --preset web

@@ -18,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/PrefsStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/IAdNetwork.h"
 #include "platform/sdk/PlatformServices.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEventSystem.h"
 #include "progress/AppValueController.h"
+#include "progress/PreferenceKeys.h"
 #include "ring/CircleManager.h"
 #include "ring/Obstacle.h"
 #include "ring/RoadType.h"
@@ -47,6 +49,7 @@ REGISTER_COMPONENT(
     Field("obstacleAhead", &Autopilot::obstacleAhead), Field("obstacleBehind", &Autopilot::obstacleBehind),
     Field("dodgeRoll", &Autopilot::dodgeRoll), Field("dragSpeed", &Autopilot::dragSpeed),
     Field("leaveMargin", &Autopilot::leaveMargin), Field("idle", &Autopilot::idle),
+    Field("human", &Autopilot::human), Field("humanSeed", &Autopilot::humanSeed),
     Field("claim", &Autopilot::claim), Field("shop", &Autopilot::shop), Field("mix", &Autopilot::mix),
     Field("mixSeed", &Autopilot::mixSeed), Field("mixSteerShare", &Autopilot::mixSteerShare),
     Field("mixClaimShare", &Autopilot::mixClaimShare), Field("mixShopShare", &Autopilot::mixShopShare),
@@ -220,6 +223,7 @@ bool TabAt(const UIStore& store, int index, Vector2& at) {
 
 void Autopilot::Start() {
     choices_.seed(mixSeed);
+    if (human) human_.emplace(humanSeed);
     StartSequence(this, Play());
 }
 
@@ -273,6 +277,7 @@ Sequence Autopilot::PlayLevel() {
     GameManager* game = GameManager::Instance;
     level_ = LevelNumber();
     ReadRoad();
+    if (human_) human_->BeginLevel();
     // Tap the play zone once the menu shows it, as often as it takes to start the run.
     const double menuShown = Time::unscaledTime;
     while (!game->IsLevelStart) {
@@ -333,12 +338,16 @@ Sequence Autopilot::LeaveResult() {
             played.back().chest = true;
             const Ref<UIChestReward> chest(screen->GetComponent<UIChestReward>());
             const int before = Money();
+            // A box may hold a skin instead of coins: the stored skins change only then.
+            const std::string skinsBefore = PrefsStore::GetString(PreferenceKeys::UIStoreItems);
             co_await OpenBoxes(screen);
             const size_t opened = chest ? chest->UserCount.size() : 0;
             if (!stopped_ && chest) co_await PressThrough(chest->gameObject(), "SetBackButton", false);
             if (shop)
-                chestLine_ = "chest: opened " + std::to_string(opened) + " boxes for " +
-                             std::to_string(Money() - before);
+                chestLine_ =
+                    "chest: opened " + std::to_string(opened) + " boxes for " +
+                    std::to_string(Money() - before) +
+                    (PrefsStore::GetString(PreferenceKeys::UIStoreItems) != skinsBefore ? " and a skin" : "");
         } else if (shown == Shown::Unknown) {
             Stop(UnknownScreen(*screen));
         } else {
@@ -406,8 +415,9 @@ Sequence Autopilot::Shop(GameObject* screenObject) {
             co_await ShowCategory(screen, category);
         } else if (PressableAt(screen, "SetUnlockRandomButton", at)) {
             co_await UnlockSkin(screen);
-        } else if (!watched && PressableAt(screen, "SetADSRewardCoinButton", at)) {
-            // The video pays the price of one unlock; one a visit, whether or not it pays.
+        } else if (claim && !watched && PressableAt(screen, "SetADSRewardCoinButton", at)) {
+            // A player who watches videos takes the store's too: it pays the price of one unlock; one
+            // a visit, whether or not it pays.
             watched = true;
             co_await PressThrough(screen, "SetADSRewardCoinButton", true);
         } else {
@@ -614,6 +624,11 @@ float Autopilot::CurrentRoll() const {
 }
 
 void Autopilot::Steer() {
+    if (human_) {
+        const HumanPilot::Finger finger = human_->Step(Time::time);
+        finger.held ? Press(finger.dx) : Release();
+        return;
+    }
     const CharacterController* runner = Runner();
     if (!runner) return;
     const float error = Signed(TargetRoll() - CurrentRoll());

@@ -14,11 +14,13 @@
 // A screen it does not know, or one that waits too long, ends the play with a line that says so.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gameplay/HumanPilot.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/sequence/Sequence.h"
@@ -64,11 +66,15 @@ public:
     float leaveMargin = 0.2f;
     /// Tap to start and never steer: the run a player who never touches the screen gets.
     bool idle = false;
+    /// Steer as a person does (HumanPilot), its draws seeded by `humanSeed`, instead of perfectly.
+    bool human = false;
+    uint32_t humanSeed = 1;
     /// On the result screens, watch the video (claim the larger reward, skip a failed level) instead
     /// of declining.
     bool claim = false;
     /// Back on the main menu after each level, open the store, unlock a skin whenever the unlock
-    /// button can be paid (watching the store's video once a visit when it cannot), wear it, go back;
+    /// button can be paid (with `claim`, watching the store's video once a visit when it cannot), wear
+    /// it, go back;
     /// print a line for each unlock and for each chest visit.
     bool shop = false;
     /// Play as a mixed player: before each level draw `idle`, `claim` and `shop` afresh from the
@@ -168,4 +174,6 @@ private:
     int moneyBefore_ = 0;
     /// The mixed player's choices.
     std::mt19937 choices_;
+    /// The person's steering when `human` is set.
+    std::optional<HumanPilot> human_;
 };

@@ -16,7 +16,7 @@ class Autopilot;
 class Scene;
 
 struct AutopilotFlags {
-    /// --autoplay: empty when the player plays; "play", "idle" or "mix".
+    /// --autoplay: empty when the player plays; "play", "idle", "mix" or "human".
     std::string autoplay;
     bool claim = false;
     bool shop = false;

@@ -104,13 +104,16 @@ const std::vector<LevelBuilder::KindRule>& LevelBuilder::Kinds() {
                                                        p.angle, b.stickReach));
              }
          },
-         [](const Placement&) { return 1; },
+         [](const Placement& p) { return p.road == Section::Stick ? 2 : 1; },
          [](LevelBuilder& b, const Placement& p) {
-             if (GameObject* piece = b.Place(b.SectionPiece(p.road), 0.0f, p.z)) {
-                 piece->transform()->SetLocalScale({1.0f, 1.0f, p.length});
-                 // Rails turn about the ring's centre, which is the piece's origin.
-                 if (p.road == Section::Stick) piece->transform()->SetLocalEulerAngles({0.0f, 0.0f, p.angle});
-             }
+             GameObject* piece = b.Place(b.SectionPiece(p.road), 0.0f, p.z);
+             if (piece) piece->transform()->SetLocalScale({1.0f, 1.0f, p.length});
+             if (p.road != Section::Stick) return;
+             // Rails turn about the ring's centre, which is the piece's origin; their marker at the
+             // entrance turns with them, unstretched.
+             if (piece) piece->transform()->SetLocalEulerAngles({0.0f, 0.0f, p.angle});
+             if (GameObject* marker = b.Place(b.railMarker, 0.0f, p.z))
+                 marker->transform()->SetLocalEulerAngles({0.0f, 0.0f, p.angle});
          }},
         {Kind::Obstacle, "obstacle", nullptr, "obstacle",
          [](const LevelBuilder& b, const Placement& p, const std::string& at, LayoutCheck& check) {
@@ -189,9 +192,9 @@ REGISTER_COMPONENT(
     Field("spinSpeed", &LevelBuilder::spinSpeed), Field("floatHeight", &LevelBuilder::floatHeight),
     Field("floatRate", &LevelBuilder::floatRate), Field("levelName", &LevelBuilder::levelName),
     Field("sectionPieces", &LevelBuilder::sectionPieces), Field("exitGate", &LevelBuilder::exitGate),
-    Field("coinPickup", &LevelBuilder::coinPickup), Field("roadReach", &LevelBuilder::roadReach),
-    Field("stickReach", &LevelBuilder::stickReach), Field("highestArc", &LevelBuilder::highestArc),
-    Field("placements", &LevelBuilder::placements));
+    Field("railMarker", &LevelBuilder::railMarker), Field("coinPickup", &LevelBuilder::coinPickup),
+    Field("roadReach", &LevelBuilder::roadReach), Field("stickReach", &LevelBuilder::stickReach),
+    Field("highestArc", &LevelBuilder::highestArc), Field("placements", &LevelBuilder::placements));
 
 void LevelBuilder::Awake() {
     const std::vector<std::string> problems = Problems();

@@ -12,7 +12,8 @@
 //   section a special stretch of road from z, `length` metres long, of the kind in `road`:
 //           "left" or "right" (only that half of the road), "leftQuarter" or "rightQuarter" (a
 //           quarter pipe on that side), "hollow" (two edges around an empty centre) or "stick"
-//           (two rails, turned `angle` degrees about the road); it counts as road
+//           (two rails, turned `angle` degrees about the road, with a marker turned the same at
+//           their entrance); it counts as road
 //   obstacle the obstacle template named in `obstacle` at (x, z)
 //   exit    an exit gate at z, after an obstacle stretch: marked ring parts break off there
 //   coins   a row of `amount` coins from z, `spacing` metres apart, at x, rising in an arc
@@ -99,6 +100,8 @@ public:
     /// One road piece per section kind, in Section order: 1 m long, stretched like the road.
     std::vector<Template*> sectionPieces;
     Template* exitGate = nullptr;
+    /// Stands at a stick section's entrance, turned by its angle, to show the tilt it asks for.
+    Template* railMarker = nullptr;
     Template* coinPickup = nullptr;
     /// How far off the centre line (metres) coins and obstacles may stand: the road's half width.
     float roadReach = 4.2f;

@@ -329,6 +329,8 @@ TEST_F(ShippedLevels, PaceGrowsGentlyAndBonusLevelsGiveMore) {
         if (level.number % 5 == 0) {
             EXPECT_GE(level.partPickups * pickup->CoinAmount, 29) << level.name << " cannot close the ring";
         }
+        // A key on two levels of three: three keys, and the chest, every four or five levels.
+        EXPECT_EQ(level.keys, level.number % 3 == 0 ? 0 : 1) << level.name;
         keys += level.keys;
     }
     // Levels 5, 10, ... have no kick; they make up for it with more pickups than their neighbours.
@@ -336,8 +338,7 @@ TEST_F(ShippedLevels, PaceGrowsGentlyAndBonusLevelsGiveMore) {
         EXPECT_GT(levels[i].partPickups, levels[i - 1].partPickups) << levels[i].name;
         EXPECT_GT(levels[i].partPickups, levels[i + 1].partPickups) << levels[i].name;
     }
-    EXPECT_GE(keys * 3, static_cast<int>(levels.size())) << "about one key every 2 to 3 levels";
-    EXPECT_LE(keys * 2, static_cast<int>(levels.size()));
+    EXPECT_EQ(keys, static_cast<int>(levels.size()) * 2 / 3);
     EXPECT_LT(levels.front().builder->FinishZ(), levels.back().builder->FinishZ());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The autopilot's line for one level played: "level 3: won coins=11 ... time=26.9 paid=44" or
-// "level 6: failed at=44.7 time=5.0" (" skipped" when a video skipped the level).
+// "level 6: failed at=44.7 time=5.0" (" skipped" when a video skipped the level), each ending in the
+// ring's counts " combos=0 smashes=0 breaks=1 short=0".
 
 #include <optional>
 #include <string>

@@ -172,18 +172,18 @@ TEST(SteeringScenario, TheSameShareOfTheScreenRollsAsFarOnEveryScreenAndFromTheP
     }
 }
 
-TEST(SteeringScenario, APressOnTheMenuDraggedOnInOneTouchSteersThroughLevel6) {
-    // Level 6 asks for the ring leaned 36 degrees right or more on its quarter pipes (from 45 m and
-    // from 160 m, at 9 m/s) and has a slider on the right at 108 m. One touch, from the press on the
-    // menu to the finish: 220 pixels right (52.8 degrees), 386 back left past the slider (-40), and
-    // 386 right again for the second pipe.
-    ShippedGame game({720, 1280}, 6);
+TEST(SteeringScenario, APressOnTheMenuDraggedOnInOneTouchSteersThroughLevel2) {
+    // Level 2 asks for the ring leaned 36 degrees right or more on its quarter pipes from 45 m and
+    // 101 m, left from 155 m and right again from 209 m (at 9 m/s). One touch, from the press on the
+    // menu to past the last pipe: 220 pixels right (52.8 degrees), 440 left (-52.8) between the second
+    // and the third pipe, and 440 right again before the fourth.
+    ShippedGame game({720, 1280}, 2);
     game.ReachMenu();
     const Vector2 press = PlayArea();
-    const Vector2 leaned{press.x + 220.0f, press.y};
-    const Vector2 dodged{leaned.x - 386.0f, press.y};
-    game.Play("[" + Event(0.0, "down", press) + Moves(0.0, press, 220.0f) + Moves(8.0, leaned, -386.0f) +
-                  Moves(13.0, dodged, 386.0f) + ", " + Event(24.0, "up", leaned) + "]",
+    const Vector2 right{press.x + 220.0f, press.y};
+    const Vector2 left{right.x - 440.0f, press.y};
+    game.Play("[" + Event(0.0, "down", press) + Moves(0.0, press, 220.0f) + Moves(15.0, right, -440.0f) +
+                  Moves(21.0, left, 440.0f) + ", " + Event(27.0, "up", right) + "]",
               40.0);
     ASSERT_NE(GameManager::Instance, nullptr);
     EXPECT_TRUE(GameManager::Instance->IsLevelSuccess) << "the run ended at z=" << GameReadings::RunnerZ();
