@@ -41,6 +41,7 @@
 #include "platform/sdk/AdScript.h"
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/sdk/PlatformServices.h"
+#include "platform/sdk/SystemInfo.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/AdOverlayView.h"
 #include "platform/ui/Sprite.h"
@@ -261,6 +262,7 @@ int App::Run(int argc, const char* const* argv) {
     const bool offscreen = o.headless || o.noRender;
     AudioSystem::Open(offscreen);
     AudioSystem::SetMuted(o.mute);
+    SystemInfo::runLanguage = o.language;
     ServicesOptions services;
     services.headless = offscreen;
     services.adScript = ParseAdScript(o.ads).value_or(AdScript::Finish);
