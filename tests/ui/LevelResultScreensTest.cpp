@@ -84,7 +84,7 @@ TEST_F(ResultScreen, LevelCompleteShowsTheRewardsAndTheClaimCaptionInEveryLangua
         const char* title;
         const char* decline;
     };
-    for (const Captions& expected : {Captions{"TR", "X2 AL", "SEVİYE TAMAMLANDI", "HAYIR, TEŞEKKÜRLER!"},
+    for (const Captions& expected : {Captions{"TR", "X2 AL", "SEVİYE TAMAMLANDI", "HAYIR, SAĞ OL!"},
                                      Captions{"DE", "X2 HOLEN", "LEVEL GESCHAFFT", "NEIN, DANKE!"},
                                      Captions{"EN", "CLAIM X2", "LEVEL COMPLETED", "NO THANKS!"}}) {
         SCOPED_TRACE(expected.language);

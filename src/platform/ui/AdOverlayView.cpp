@@ -40,6 +40,7 @@ void AdOverlayView::Awake() {
     auto* scaler = gameObject()->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1080.0f, 1920.0f};
     scaler->matchWidthOrHeight = 0.5f;
+    scaler->keepsReferenceHeight = true;
 
     video_ = MakeRect("Video", transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
     auto* backdrop = video_->AddComponent<Image>();
