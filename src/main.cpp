@@ -6,9 +6,25 @@
 #include "platform/app/App.h"
 #include "platform/core/Scene.h"
 #include "platform/data/PrefsStore.h"
+#include "progress/PreferenceKeys.h"
 #include "ui/UILoading.h"
 
+namespace {
+
+// The saved data keeps every key the game knows in the section of its kind.
+Prefs::KnownSections SectionsOfTheGamesKeys() {
+    Prefs::KnownSections sections;
+    for (const PreferenceKey& key : PreferenceKeys::All) {
+        sections.emplace(
+            key.name, key.type == PreferenceType::Integer ? Prefs::Section::Ints : Prefs::Section::Strings);
+    }
+    return sections;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    Prefs::SetKnownSections(SectionsOfTheGamesKeys());
     App app;
     app.beforeSceneLoad = [] {
         if (App::options().level) PrefsStore::SetInt(LevelController::LevelKey, *App::options().level);

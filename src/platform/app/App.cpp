@@ -13,9 +13,12 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/app/FrameJitter.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/PageLifecycle.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/ReplayOptions.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
@@ -151,6 +154,8 @@ struct RunningGame {
     /// The game going to the background or coming back (true = paused).
     std::function<void(bool)> pause;
     FrameTimer timer;
+    /// Random frame times instead of real ones (--frame-jitter).
+    std::optional<FrameJitter> jitter;
     /// The UI of the frame being drawn, and whether the last frame's covered the whole screen.
     UIBatch ui;
     /// Whether the frame being run is drawn (MainLoop leaves out pictures nobody would see).
@@ -207,7 +212,7 @@ int App::Run(int argc, const char* const* argv) {
     SessionRecorder& recorder = game->recorder;
     if (!o.recordFile.empty()) {
         std::string error;
-        if (!recorder.Open(o.recordFile, error)) {
+        if (!recorder.Open(o.recordFile, PrefsStore::DirOrDefault(o.prefsDir), error)) {
             std::fprintf(stderr, "ringroll: --record: %s\n", error.c_str());
             return 2;
         }
@@ -276,8 +281,8 @@ int App::Run(int argc, const char* const* argv) {
         recorder.Begin(ReplayHeaderOf(o, {Screen::width, Screen::height},
                                       {Screen::reportedWidth, Screen::reportedHeight}, sessionStart));
     game->shutdown.emplace();
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    InstallInterruptingHandler(SIGINT, OnInterrupt);
+    InstallInterruptingHandler(SIGTERM, OnInterrupt);
 #ifdef SIGUSR1
     std::signal(SIGUSR1, OnListSequences);
 #endif
@@ -308,6 +313,7 @@ int App::Run(int argc, const char* const* argv) {
         PrefsStore::Tick();
     };
     game->pause = [&scene](bool paused) {
+        spdlog::info(paused ? "app: paused" : "app: resumed");
         scene.SendApplicationPause(paused);
         AudioSystem::SetPaused(paused);
         if (paused) PrefsStore::FlushNow();
@@ -320,6 +326,7 @@ int App::Run(int argc, const char* const* argv) {
         };
     }
     host.onWillEnterBackground = [] { PrefsStore::FlushNow(); };
+    PageLifecycle::Listen([&host](bool paused) { host.SetPaused(paused); });
 
     if (beforeSceneLoad) beforeSceneLoad();
     try {
@@ -335,6 +342,7 @@ int App::Run(int argc, const char* const* argv) {
     if (onSceneLoaded) onSceneLoaded(scene);
 
     game->timer = FrameTimer();
+    if (o.frameJitter) game->jitter.emplace(*o.frameJitter);
     game->screenshotTaken = o.screenshot.empty();
     // One frame of the game; false once the run is over.
     auto frame = [game, drawing, offscreen, replaying, processStart](bool draw) {
@@ -345,7 +353,9 @@ int App::Run(int argc, const char* const* argv) {
         if (interrupted || Application::quitRequested) return false;
         if (drawing && !host.PumpEvents()) return false;
         if (replaying && player.finished()) return false;
-        float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : game->timer.Lap();
+        float dt = o.fixedDt      ? static_cast<float>(*o.fixedDt)
+                   : game->jitter ? game->jitter->Next()
+                                  : game->timer.Lap();
         game->script.FeedUntil(Time::unscaledTime + dt);
         if (replaying) dt = player.PlayFrame(game->pause);
         if (game->recorder.IsOpen())
@@ -390,9 +400,10 @@ int App::Run(int argc, const char* const* argv) {
             Sprite::PaintIconsAhead();
         }
         if (last) return false;
-        // A headless replay runs as fast as it can, as a run with --fixed-dt does; a browser paces
-        // the frames itself.
-        if (!o.fixedDt && !o.vsync && !(replaying && offscreen) && !MainLoop::PacedByPlatform())
+        // A headless replay runs as fast as it can, as a run with --fixed-dt or --frame-jitter does; a
+        // browser paces the frames itself.
+        if (!o.fixedDt && !game->jitter && !o.vsync && !(replaying && offscreen) &&
+            !MainLoop::PacedByPlatform())
             game->timer.Pace(Application::targetFrameRate);
         return true;
     };
@@ -410,10 +421,13 @@ int App::Run(int argc, const char* const* argv) {
         spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount,
                       Time::unscaledTime, std::chrono::duration<double>(Clock::now() - processStart).count());
         if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
+        // A recording cut short by a full disk cannot be replayed: the run reports the failure.
+        game->recorder.Finish();
+        if (!game->recorder.Whole()) game->exitCode = 1;
         PrefsStore::FlushNow();
     };
-    // A fixed frame time runs the frames as fast as they go, except where a screenshot is asked
+    // Frame times of their own run the frames as fast as they go, except where a screenshot is asked
     // for: it may be due on any frame, so every frame is drawn.
-    MainLoop::Run(frame, finish, o.fixedDt.has_value() && o.screenshot.empty());
+    MainLoop::Run(frame, finish, (o.fixedDt || o.frameJitter) && o.screenshot.empty());
     return game->exitCode;
 }

@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -11,14 +13,23 @@
 
 namespace {
 
+// One side of a size: a whole number 1..16384, digits only. Read wide, so that a number past int's
+// range is refused rather than wrapped (4294967297 would read as 1).
+bool ParseSide(std::string_view text, int& out) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 16384) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
 // "WxH" with both sides whole positive numbers up to 16384.
 std::string ParseSize(const std::string& text, Size2& out) {
+    const std::size_t x = text.find_first_of("xX");
     int w = 0;
     int h = 0;
-    char x = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-        h <= 0 || w > 16384 || h > 16384) {
+    if (x == std::string::npos || !ParseSide(std::string_view(text).substr(0, x), w) ||
+        !ParseSide(std::string_view(text).substr(x + 1), h)) {
         return "expected WIDTHxHEIGHT, e.g. 720x1280, got \"" + text + "\"";
     }
     out = {w, h};
@@ -78,9 +89,9 @@ std::string RepeatedFlag(int argc, const char* const* argv) {
 
 // A replay takes from its file everything that changes play, and needs a folder of its own to save into.
 void ExcludeFromReplay(CLI::App& app, CLI::Option* replay, CLI::Option* input) {
-    for (const char* flag :
-         {"--record", "--autoplay", "--levels", "--claim", "--level", "--seconds", "--seed", "--fixed-dt",
-          "--window", "--screen", "--ads", "--quality", "--scene", "--assets", "--dump-prefs"})
+    for (const char* flag : {"--record", "--autoplay", "--levels", "--claim", "--level", "--seconds",
+                             "--seed", "--fixed-dt", "--frame-jitter", "--window", "--screen", "--ads",
+                             "--quality", "--scene", "--assets", "--dump-prefs"})
         replay->excludes(app.get_option(flag));
     replay->excludes(input);
     replay->needs(app.get_option("--prefs-dir"));
@@ -120,8 +131,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
         ->check(FiniteRange(0.0, 1.0e7));
     app.add_option("--seed", options.seed, "Seed for the random numbers")->check(SeedValidator());
-    app.add_option("--fixed-dt", options.fixedDt, "Make every frame exactly this many seconds long")
-        ->check(FiniteRange(0.0001, 1.0));
+    CLI::Option* fixedDt =
+        app.add_option("--fixed-dt", options.fixedDt, "Make every frame exactly this many seconds long")
+            ->check(FiniteRange(0.0001, 1.0));
+    app.add_option("--frame-jitter", options.frameJitter,
+                   "Give each frame a time drawn at random from 1/144 to 1/20 s, from this seed (the same "
+                   "times every run), as fast as they go")
+        ->check(SeedValidator())
+        ->excludes(fixedDt);
     app.add_option("--window", window, "Window size WxH in pixels (default 720x1280)");
     app.add_option("--screen", screen, "Screen size WxH the device reports");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");

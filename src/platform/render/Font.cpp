@@ -12,6 +12,7 @@
 
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/EngineContext.h"
+#include "platform/render/FontFileCheck.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/MipChain.h"
 
@@ -197,8 +198,12 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
         return nullptr;
     }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (const std::string damage = CheckFontFile(data); !damage.empty()) {
+        error = "font " + path + ": not a usable TrueType font (" + damage + ")";
+        return nullptr;
+    }
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         error = "font " + path + ": not a TrueType font";
         return nullptr;
     }

@@ -20,3 +20,8 @@ float CanvasScaler::ScaleFactor(Vector2 screenSize) const {
     const float fitsHeight = screenSize.y / referenceResolution.y;
     return keepsReferenceHeight ? std::min(blended, fitsHeight) : blended;
 }
+
+float CanvasScaler::WidthUnitsPerPixel(float screenWidth) const {
+    const float reference = referenceResolution.x > 0.0f ? referenceResolution.x : DefaultReferenceWidth;
+    return screenWidth > 0.0f ? reference / screenWidth : 1.0f;
+}
