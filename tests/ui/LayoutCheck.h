@@ -3,9 +3,11 @@
 // size in one language. The rules, each reported under its name:
 //   fits       a text's laid-out block fits its rect at the size it is drawn at (best fit included)
 //   legible    a text is drawn at an em size of at least MinLegiblePoints
-//   overlap    no two texts or buttons cover each other, unless one is nested inside the other:
-//              nesting is how a template declares that an element sits on another (a label on its
-//              button, a count on its badge)
+//   overlap    no two texts or buttons cover each other, and no image drawn after a text covers
+//              it, unless one is nested inside the other: nesting is how a template declares that
+//              an element sits on another (a label on its button, a count on its badge); an image
+//              drawn before a text is its backdrop; and what a screen draws over everything on
+//              purpose (the reward coins in flight) is named to Check as drawn on top
 //   touch      a button is at least MinTouchPoints across each way
 //   on screen  every text's glyphs and every button and image lie inside the screen
 //   glyph      the font draws every letter of a text (no stand-in '?')
@@ -60,13 +62,17 @@ public:
     LayoutCheck(std::string screen, ScreenSize size, std::string language, std::vector<LayoutFault>& faults)
         : screen_(std::move(screen)), size_(size), language_(std::move(language)), faults_(faults) {}
 
-    /// Checks every shown text and button under `root` against the rules.
-    void Check(const Transform& root) {
+    /// Checks every shown text and button under `root` against the rules; the elements under the
+    /// paths in `onTop` are drawn over the rest on purpose and may cover it.
+    void Check(const Transform& root, const std::vector<std::string>& onTop = {}) {
+        onTop_ = onTop;
         std::vector<Element> elements;
         Collect(root, root, elements);
         for (size_t i = 0; i < elements.size(); ++i) {
             for (size_t j = i + 1; j < elements.size(); ++j) {
                 if (Nested(elements[i].object, elements[j].object)) continue;
+                // Drawn in tree order: an image first is a backdrop, and two images never clash.
+                if (elements[i].image || OnTop(elements[j].path)) continue;
                 if (Overlap(elements[i].extent, elements[j].extent))
                     Fault(elements[i].path + " and " + elements[j].path, "overlap");
             }
@@ -78,6 +84,8 @@ private:
         const GameObject* object;
         std::string path;
         Rect extent;
+        /// A plain image: it only counts when drawn over a text.
+        bool image = false;
     };
 
     static bool Shown(const GameObject& object) { return object.activeInHierarchy(); }
@@ -97,7 +105,9 @@ private:
             CheckOnScreen(rect, path);
             elements.push_back({&object, path, rect});
         } else if (const Image* image = object.GetComponent<Image>(); image && image->enabled()) {
-            CheckOnScreen(RectTransform::ScreenRectOf(object), path);
+            const Rect rect = RectTransform::ScreenRectOf(object);
+            CheckOnScreen(rect, path);
+            if (image->color.w > 0.0f) elements.push_back({&object, path, rect, true});
         }
         for (const Transform* child : node.children())
             Collect(root, *child, elements);
@@ -167,6 +177,12 @@ private:
         return false;
     }
 
+    bool OnTop(const std::string& path) const {
+        for (const std::string& top : onTop_)
+            if (path.rfind(top + "/", 0) == 0 || path == top) return true;
+        return false;
+    }
+
     static std::string PathOf(const Transform& root, const Transform& node) {
         if (&node == &root) return node.gameObject()->name;
         std::string path = node.gameObject()->name;
@@ -187,4 +203,5 @@ private:
     ScreenSize size_;
     std::string language_;
     std::vector<LayoutFault>& faults_;
+    std::vector<std::string> onTop_;
 };

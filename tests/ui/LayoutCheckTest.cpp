@@ -1,6 +1,8 @@
 // Every screen and popup of the game in each of its states, from the smallest phone to the largest
 // tablet and in a desktop window, in all seven languages, judged by the rules of LayoutCheck: the
 // faults are listed one per row as screen / size / language / element / rule, and there are none.
+// The onboarding texts (the drag hint, each fail's line, the pay arithmetic at a five-figure pay and
+// a 3.9 multiplier, the switches' words) are among them.
 
 #include <functional>
 #include <memory>
@@ -76,9 +78,9 @@ protected:
         return nullptr;
     }
 
-    void Check(const std::string& screen, const Transform* root) {
+    void Check(const std::string& screen, const Transform* root, const std::vector<std::string>& onTop = {}) {
         ASSERT_NE(root, nullptr) << screen << " is not shown";
-        LayoutCheck(screen, size_, language_, faults_).Check(*root);
+        LayoutCheck(screen, size_, language_, faults_).Check(*root, onTop);
     }
     static const Transform* Root(const Component* screen) { return screen ? screen->transform() : nullptr; }
 
@@ -96,7 +98,15 @@ protected:
         UIPopupSettings* settings = FramesUntilShown<UIPopupSettings>();
         Frames(30);
         Check("settings", Root(settings));
-        if (settings) settings->SetOkayButton();
+        if (settings) {
+            // Both switches the other way, so each shows its other word.
+            settings->SetSoundButton();
+            settings->SetVibrateButton();
+            Check("settings, switches flipped", Root(settings));
+            settings->SetSoundButton();
+            settings->SetVibrateButton();
+            settings->SetOkayButton();
+        }
         Frames(2);
 
         PrefsStore::DeleteKey(PreferenceKeys::DragHintSeen);
@@ -134,7 +144,7 @@ protected:
         for (int frame = 0; frame < 600 && PlatformServices::Ads().overlay(); ++frame)
             Frames(1);
         Frames(20);
-        Check("coin flight", Root(Shown<UILevelSuccess>()));
+        Check("coin flight", Root(Shown<UILevelSuccess>()), {"Panel/FlyingCoins"});
         for (int frame = 0; frame < 600 && Shown<UILevelSuccess>(); ++frame)
             Frames(1);
         profile->KEY = 0;
