@@ -68,7 +68,7 @@ std::string LanguageManager::LanguageOf(std::string_view code) {
     std::string name(code.substr(0, 2));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const bool delimited = code.size() == 2 || code[2] == '-' || code[2] == '_';
+    const bool delimited = code.size() == 2 || (code.size() > 2 && (code[2] == '-' || code[2] == '_'));
     const bool known = std::find(LanguageNames.begin(), LanguageNames.end(), name) != LanguageNames.end();
     return delimited && known ? name : std::string();
 }

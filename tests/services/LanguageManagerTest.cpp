@@ -28,6 +28,7 @@ TEST_F(LanguageManagerTest, AStartUsesTheRunsThenTheChosenThenTheDevicesLanguage
         {"", "", {"ja", "ru"}, "RU", "ЗАГРУЗКА", "УРОВЕНЬ ПРОЙДЕН"},
         {"", "", {"ja", "zh"}, "EN", "LOADING", "LEVEL COMPLETED"},
         {"", "", {"tr_TR"}, "TR", "YÜKLENİYOR", "SEVİYE TAMAMLANDI"},
+        {"", "", {"", "d", "deu", "pt-BR"}, "PT", "CARREGANDO", "FASE CONCLUÍDA"},
         {"", "FR", {"de"}, "FR", "CHARGEMENT", "NIVEAU TERMINÉ"},
         {"", "XX", {"pt"}, "PT", "CARREGANDO", "FASE CONCLUÍDA"},
         {"ES", "FR", {"de"}, "ES", "CARGANDO", "NIVEL COMPLETADO"},
