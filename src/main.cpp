@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/PrefsStore.h"
 #include "progress/PreferenceKeys.h"
+#include "ui/MenuTapReadyLog.h"
 #include "ui/UILoading.h"
 
 namespace {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     app.onSceneLoaded = [](Scene& scene) {
         // Ahead of the autopilot, so that a level's line comes before the autopilot's own note.
         scene.CreateGameObject("ResultReporter")->AddComponent<ResultReporter>();
+        scene.CreateGameObject("MenuTapReadyLog")->AddComponent<MenuTapReadyLog>();
         if (App::options().autoplay) {
             auto* pilot = scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>();
             pilot->idle = App::options().autoplayIdle;

@@ -53,7 +53,10 @@ void UIManager::CheckScreenTemplates() const {
     // A screen the flow asks for that cannot be shown would leave the one before it up for good.
     for (const auto& [id, name] : EnumNames<UIPrefabNames>::Get()) {
         if (id == UIPrefabNames::None) continue;
-        const auto row = std::ranges::find(UIPrefab, id, &UIPrefabs::UIPrefabNames);
+        // std::find_if: the browser build's libc++ has no std::ranges::find.
+        const auto row =
+            std::find_if(UIPrefab.begin(), UIPrefab.end(),
+                         [wanted = id](const UIPrefabs& prefab) { return prefab.UIPrefabNames == wanted; });
         if (row == UIPrefab.end()) {
             DesignerCheck::Fail(*this, "/UIPrefab", "lists no screen " + std::string(name));
             continue;

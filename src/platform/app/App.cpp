@@ -25,6 +25,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/Input.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -47,7 +48,6 @@
 #include "platform/sdk/SystemInfo.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/AdOverlayView.h"
-#include "platform/ui/Sprite.h"
 #include "platform/ui/UIBatch.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
@@ -170,7 +170,7 @@ struct RunningGame {
 }  // namespace
 
 int App::Run(int argc, const char* const* argv) {
-    const auto processStart = Clock::now();
+    const auto processStart = ProcessClock::Start();
     // The run owns the engine's state and starts it fresh.
     EngineContext::Get().Reset();
     // Logs go to stderr so that stdout carries only results (the autopilot's lines).
@@ -395,9 +395,6 @@ int App::Run(int argc, const char* const* argv) {
                 return false;
             }
             DesignerCheck::MarkStarted();
-            // The icons the screens and the HUD show are painted behind the loading overlay, which
-            // shows none: painting them during the start only took cores from it.
-            Sprite::PaintIconsAhead();
         }
         if (last) return false;
         // A headless replay runs as fast as it can, as a run with --fixed-dt or --frame-jitter does; a

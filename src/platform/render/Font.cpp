@@ -12,6 +12,7 @@
 
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/EngineContext.h"
+#include "platform/data/GameFolders.h"
 #include "platform/render/FontFileCheck.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/MipChain.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Em size the atlas is rasterised at; larger text is magnified, smaller text uses mipmaps.
 constexpr float BakedSize = 64.0f;
 // Baked pixels of distance each glyph's field reaches beyond its box, each way from the edge:
@@ -171,9 +171,15 @@ std::future<std::unique_ptr<Font>>& PendingDefault() {
 
 }  // namespace
 
+std::string Font::BakedDefaultPath() {
+    return (GameFolders::Resources() / "Fonts" / "DejaVuSans-Bold.font").string();
+}
+
 std::unique_ptr<Font> Font::LoadDefault() {
     std::string error;
-    std::unique_ptr<Font> loaded = Load(DefaultFontPath, error);
+    if (std::unique_ptr<Font> baked = ReadBaked(BakedDefaultPath(), error)) return baked;
+    spdlog::warn("{}; baking the atlas from {}", error, DefaultFacePath);
+    std::unique_ptr<Font> loaded = Load(DefaultFacePath, error);
     if (!loaded) {
         spdlog::error("{}; text will not show", error);
         loaded.reset(new Font());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -64,6 +65,32 @@ TEST(Font, LatinSymbolsLayOutAndUnknownOrBrokenTextFallsBackToQuestionMarks) {
 
 namespace {
 
+std::string AllAscii() {
+    std::string text;
+    for (char c = 0x20; c < 0x7F; ++c)
+        text += c;
+    return text + "\xC3\xA9\xE2\x80\x94\xE2\x98\x85";  // é, an em dash, a star
+}
+
+void ExpectSameFont(const Font& a, const Font& b) {
+    EXPECT_EQ(a.atlasSize(), b.atlasSize());
+    EXPECT_EQ(a.atlas(), b.atlas());
+    EXPECT_EQ(a.LineHeight(40.0f), b.LineHeight(40.0f));
+    EXPECT_EQ(a.Ascent(40.0f), b.Ascent(40.0f));
+    EXPECT_EQ(a.Descent(40.0f), b.Descent(40.0f));
+    Vector2 extentA(0.0f), extentB(0.0f);
+    const auto quadsA = a.Layout(AllAscii(), 40.0f, &extentA);
+    const auto quadsB = b.Layout(AllAscii(), 40.0f, &extentB);
+    EXPECT_EQ(extentA, extentB);
+    ASSERT_EQ(quadsA.size(), quadsB.size());
+    for (size_t i = 0; i < quadsA.size(); ++i) {
+        EXPECT_EQ(quadsA[i].p0, quadsB[i].p0) << i;
+        EXPECT_EQ(quadsA[i].p1, quadsB[i].p1) << i;
+        EXPECT_EQ(quadsA[i].uv0, quadsB[i].uv0) << i;
+        EXPECT_EQ(quadsA[i].uv1, quadsB[i].uv1) << i;
+    }
+}
+
 constexpr const char* kShippedFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 std::vector<unsigned char> FontBytesOf(const std::string& path) {
@@ -103,6 +130,57 @@ std::string Written(const std::vector<unsigned char>& bytes, const std::string& 
 }
 
 }  // namespace
+
+TEST(Font, TheBuildsBakedDefaultIsTheFaceBakedNowAndWhatADefaultStartReads) {
+    std::string error;
+    const std::unique_ptr<Font> fresh = Font::Load(Font::DefaultFacePath, error);
+    ASSERT_TRUE(fresh) << error;
+    const std::unique_ptr<Font> baked = Font::ReadBaked(Font::BakedDefaultPath(), error);
+    ASSERT_TRUE(baked) << error;
+    ExpectSameFont(*fresh, *baked);
+    ExpectSameFont(*fresh, *Font::Default());
+}
+
+TEST(Font, AMissingOrDamagedBakedFontIsRefusedWithALineNamingIt) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ringroll-font-test";
+    std::filesystem::create_directories(dir);
+    const std::string whole = (dir / "whole.font").string();
+    std::string error;
+    ASSERT_TRUE(Font::Default()->WriteBaked(whole, error)) << error;
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    struct Case {
+        const char* what;
+        std::string contents;
+    };
+    std::string wrongTag = bytes;
+    wrongTag[0] = 'X';
+    std::string hugeCount = bytes;
+    hugeCount[8 + 4 + 16 + 3] = '\x7F';  // the glyph count's high byte
+    const Case cases[] = {
+        {"empty", ""},
+        {"wrong tag", wrongTag},
+        {"glyph count beyond the file", hugeCount},
+        {"cut in the metrics", bytes.substr(0, 20)},
+        {"cut in the glyphs", bytes.substr(0, 200)},
+        {"cut in the atlas", bytes.substr(0, bytes.size() - 100)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir / "damaged.font").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.contents;
+        error.clear();
+        EXPECT_EQ(Font::ReadBaked(path, error), nullptr) << c.what;
+        EXPECT_NE(error.find(path), std::string::npos) << c.what << ": " << error;
+    }
+    error.clear();
+    EXPECT_EQ(Font::ReadBaked((dir / "none.font").string(), error), nullptr);
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    const std::unique_ptr<Font> again = Font::ReadBaked(whole, error);
+    ASSERT_TRUE(again) << error;
+    ExpectSameFont(*Font::Default(), *again);
+    std::filesystem::remove_all(dir);
+}
 
 TEST(Font, ATruncatedOrDamagedFileIsRefusedInOneLineAndNeverRead) {
     const std::vector<unsigned char> whole = FontBytesOf(kShippedFont);
