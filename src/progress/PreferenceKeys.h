@@ -41,6 +41,7 @@ inline constexpr PreferenceKey All[] = {
     {"SoundIndex", PreferenceType::Text},
     {"MusicIndex", PreferenceType::Text},
     {"Language", PreferenceType::Text},
+    {"LanguageChoice", PreferenceType::Text},
     {"PlayerData", PreferenceType::Text},
     {"Key", PreferenceType::Integer},
     {"Vibrate", PreferenceType::Integer},

@@ -1,12 +1,18 @@
 #include "services/LanguageManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/core/EngineContext.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Scene.h"
 #include "platform/data/PrefsStore.h"
+#include "platform/sdk/SystemInfo.h"
+#include "platform/ui/AdOverlayView.h"
+#include "services/LocalizedText.h"
 #include "services/LongLivedInstance.h"
 
 DESIGNER_STRUCT(Phrase, Field("Key", &Phrase::Key), Field("TR", &Phrase::TR), Field("EN", &Phrase::EN),
@@ -14,6 +20,7 @@ DESIGNER_STRUCT(Phrase, Field("Key", &Phrase::Key), Field("TR", &Phrase::TR), Fi
                 Field("RU", &Phrase::RU), Field("FR", &Phrase::FR));
 
 REGISTER_COMPONENT(LanguageManager, Field("LanguageSettingName", &LanguageManager::LanguageSettingName),
+                   Field("LanguageChoiceName", &LanguageManager::LanguageChoiceName),
                    Field("Phrases", &LanguageManager::Phrases));
 
 namespace {
@@ -24,10 +31,23 @@ const std::string& Column(const Phrase& phrase, const std::string& language) {
         {"TR", &Phrase::TR}, {"PT", &Phrase::PT}, {"ES", &Phrase::ES},
         {"DE", &Phrase::DE}, {"RU", &Phrase::RU}, {"FR", &Phrase::FR}};
     for (const auto& [name, member] : columns) {
-        if (language.find(name) != std::string::npos) return phrase.*member;
+        if (language == name) return phrase.*member;
     }
     return phrase.EN;
 }
+
+/// The ten text fields with the keys of their rows.
+constexpr std::pair<const char*, std::string LanguageManager::*> TextFields[] = {
+    {"LoadingText", &LanguageManager::LoadingText},
+    {"PlayText", &LanguageManager::PlayText},
+    {"LevelFailedText", &LanguageManager::LevelFailedText},
+    {"ClaimRewardsText", &LanguageManager::ClaimRewardsText},
+    {"NoThanksText", &LanguageManager::NoThanksText},
+    {"LevelCompletedText", &LanguageManager::LevelCompletedText},
+    {"MapsText", &LanguageManager::MapsText},
+    {"LootRewardsText", &LanguageManager::LootRewardsText},
+    {"TermOfUseText", &LanguageManager::TermOfUseText},
+    {"PrivacyPolicyText", &LanguageManager::PrivacyPolicyText}};
 
 }  // namespace
 
@@ -40,27 +60,54 @@ void LanguageManager::OnDestroy() {
 }
 
 void LanguageManager::Start() {
-    PrefsStore::SetString(LanguageSettingName, StartLanguage);
+    PrefsStore::SetString(LanguageSettingName, StartChoice());
+    CheckLanguage();
+}
+
+std::string LanguageManager::LanguageOf(std::string_view code) {
+    std::string name(code.substr(0, 2));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const bool delimited = code.size() == 2 || (code.size() > 2 && (code[2] == '-' || code[2] == '_'));
+    const bool known = std::find(LanguageNames.begin(), LanguageNames.end(), name) != LanguageNames.end();
+    return delimited && known ? name : std::string();
+}
+
+std::string LanguageManager::StartChoice() const {
+    if (std::string run = LanguageOf(SystemInfo::runLanguage); !run.empty()) return run;
+    if (std::string chosen = LanguageOf(PrefsStore::GetString(LanguageChoiceName)); !chosen.empty())
+        return chosen;
+    for (const std::string& device : SystemInfo::preferredLanguages) {
+        if (std::string language = LanguageOf(device); !language.empty()) return language;
+    }
+    return StartLanguage;
+}
+
+void LanguageManager::Choose(const std::string& language) {
+    const std::string name = LanguageOf(language);
+    if (name.empty()) return;
+    PrefsStore::SetString(LanguageChoiceName, name);
+    PrefsStore::SetString(LanguageSettingName, name);
     CheckLanguage();
 }
 
 void LanguageManager::CheckLanguage() {
     FillTexts(PrefsStore::GetString(LanguageSettingName));
+    for (LocalizedText* text : Scene::Current()->FindObjectsOfType<LocalizedText>())
+        text->Refresh();
+    // The ad network's overlay is the engine's own and is told its captions.
+    for (AdOverlayView* overlay : Scene::Current()->FindObjectsOfType<AdOverlayView>()) {
+        overlay->CountdownCaption = PhraseText("AdRewardIn");
+        overlay->EarnedCaption = PhraseText("AdRewardEarned");
+        overlay->BannerCaption = PhraseText("AdBanner");
+    }
 }
 
 void LanguageManager::FillTexts(const std::string& language) {
-    chosen_ = language;
-    if (language.find("EN") == std::string::npos) return;
-    LoadingText = "LOADING";
-    PlayText = "PLAY";
-    LevelFailedText = "LEVEL FAILED!";
-    ClaimRewardsText = "CLAIM REWARDS";
-    NoThanksText = "NO THANKS!";
-    LevelCompletedText = "LEVEL COMPLETED";
-    MapsText = "MAPS";
-    LootRewardsText = "LOOT REWARDS";
-    TermOfUseText = "Terms Of Use";
-    PrivacyPolicyText = "Privacy Policy";
+    const std::string name = LanguageOf(language);
+    chosen_ = name.empty() ? StartLanguage : name;
+    for (const auto& [key, field] : TextFields)
+        this->*field = PhraseText(key);
 }
 
 std::string LanguageManager::PhraseText(std::string_view key) const {

@@ -90,7 +90,7 @@ void UILevelSuccess::UIUpdate() {
 void UILevelSuccess::SetLanguage() {
     const LanguageManager* language = LanguageManager::Instance;
     if (language) Caption(LevelCompletedText, language->LevelCompletedText);
-    Caption(ClaimRewardsText, "CLAIM X2");
+    Caption(ClaimRewardsText, LanguageManager::TextFor("ClaimX2"));
     if (language) Caption(NoThanksText, language->NoThanksText);
 }
 

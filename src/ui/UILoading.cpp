@@ -21,10 +21,11 @@ REGISTER_COMPONENT(UILoading, Field("LoadingText", &UILoading::LoadingText),
                    Field("waitLoadingScreenForAnim", &UILoading::waitLoadingScreenForAnim));
 
 void UILoading::BuildCover(Scene& cover) {
-    // A language manager of the cover's own gives the caption, as the start's gives it to the
-    // overlay's start steps; the language is not stored ahead of the start.
-    auto* language = cover.CreateGameObject("LanguageManager")->AddComponent<LanguageManager>();
-    language->FillTexts(LanguageManager::StartLanguage);
+    // A language manager of the cover's own gives the caption in the language the start will pick,
+    // as the start's gives it to the overlay's start steps; the language is not stored ahead of it.
+    GameObject* manager = cover.Instantiate(TemplateLoader::Load("LanguageManager")->root());
+    if (auto* language = manager->GetComponent<LanguageManager>())
+        language->FillTexts(language->StartChoice());
     GameObject* overlay = cover.Instantiate(TemplateLoader::Load(TemplateName)->root());
     if (auto* loading = overlay->GetComponent<UILoading>()) loading->Start();
 }

@@ -9,6 +9,7 @@
 #include "platform/sdk/Browser.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
+#include "services/LanguageManager.h"
 #include "ui/UIManager.h"
 
 REGISTER_COMPONENT(UIMainMenu, Field("CoinText", &UIMainMenu::CoinText),
@@ -27,7 +28,8 @@ void UIMainMenu::OnEnable() {
 
 void UIMainMenu::UIUpdate() {
     const int level = LevelController::Instance ? LevelController::Instance->CurrentLevelIndex : 1;
-    if (Text* text = LevelText.Get()) text->text = "LEVEL " + std::to_string(level);
+    if (Text* text = LevelText.Get())
+        text->text = LanguageManager::TextFor("Level") + " " + std::to_string(level);
     const int money = AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
     if (Text* text = CoinText.Get()) text->text = std::to_string(money);
 }

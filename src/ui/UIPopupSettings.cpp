@@ -1,17 +1,21 @@
 #include "ui/UIPopupSettings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gameplay/GameManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/GameFolders.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/sdk/Browser.h"
 #include "platform/ui/Image.h"
 #include "progress/AppValueController.h"
+#include "services/LanguageManager.h"
 #include "ui/SwitchLook.h"
+#include "ui/UIMainMenu.h"
 #include "ui/UIManager.h"
 
 REGISTER_COMPONENT(UIPopupSettings, Field("VibrateIcon", &UIPopupSettings::VibrateIcon),
@@ -21,6 +25,7 @@ REGISTER_COMPONENT(UIPopupSettings, Field("VibrateIcon", &UIPopupSettings::Vibra
                    Method("SetSoundButton", &UIPopupSettings::SetSoundButton),
                    Method("SetVibrateButton", &UIPopupSettings::SetVibrateButton),
                    Method("PrivacyButton", &UIPopupSettings::PrivacyButton),
+                   Method("SetLanguageButton", &UIPopupSettings::SetLanguageButton),
                    Method("SetOkayButton", &UIPopupSettings::SetOkayButton));
 
 namespace {
@@ -92,6 +97,18 @@ void UIPopupSettings::PrivacyButton() {
     } else {
         Browser::OpenShippedPage(link, GameFolders::Assets());
     }
+}
+
+void UIPopupSettings::SetLanguageButton() {
+    LanguageManager* language = LanguageManager::Instance;
+    if (!language) return;
+    const auto shown = std::find(LanguageNames.begin(), LanguageNames.end(), language->InUse());
+    const auto next =
+        shown == LanguageNames.end() || shown + 1 == LanguageNames.end() ? LanguageNames.begin() : shown + 1;
+    language->Choose(*next);
+    // The switches' words and the menu's level line below are written by code, not by their templates.
+    CheckSprites();
+    if (auto* menu = Scene::Current()->FindObjectOfType<UIMainMenu>()) menu->UIUpdate();
 }
 
 void UIPopupSettings::SetOkayButton() {

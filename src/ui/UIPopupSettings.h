@@ -36,6 +36,9 @@ public:
     void SetVibrateButton();
     /// Opens the privacy policy in the system browser.
     void PrivacyButton();
+    /// The player's choice of language: the next of the seven, in their list's order, after the one
+    /// in use; the texts shown change at once and the choice is kept for later starts.
+    void SetLanguageButton();
     /// Closes the popup at once, which ends the pause.
     void SetOkayButton();
     /// The popup's texts are its template's.

@@ -25,6 +25,7 @@
 #include "progress/Saturating.h"
 #include "progress/StoreDataset.h"
 #include "services/AdsManager.h"
+#include "services/LanguageManager.h"
 #include "services/SoundManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIStoreCategoryPrefab.h"
@@ -291,7 +292,7 @@ void UIStore::UIUpdate() {
     const int price = profile ? profile->StoreItemMoneyCost : 0;
     Write(CoinCountText, std::to_string(profile ? profile->MONEY : 0));
     Write(RewardCoinText, "+" + std::to_string(price));
-    Write(UnlockButtonText, "Unlock Random");
+    Write(UnlockButtonText, LanguageManager::TextFor("UnlockRandom"));
     Write(UnlockButtonPriceText, std::to_string(price));
 }
 

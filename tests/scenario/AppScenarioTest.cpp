@@ -39,9 +39,10 @@ TEST(AppScenario, GarbagePreferencesGiveOneWarningAndPlayGoesOn) {
 TEST(AppScenario, HelpListsEveryFlag) {
     const GameRun run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--headless", "--no-render", "--autoplay", "--levels", "--seconds", "--seed",
-                             "--fixed-dt", "--window", "--screen", "--prefs-dir", "--dump-prefs", "--input",
-                             "--screenshot", "--ads", "--quality", "--mute", "--claim", "--shop"}) {
+    for (const char* flag :
+         {"--headless", "--no-render", "--autoplay", "--levels", "--seconds", "--seed", "--fixed-dt",
+          "--window", "--screen", "--prefs-dir", "--dump-prefs", "--input", "--screenshot", "--ads",
+          "--quality", "--mute", "--claim", "--shop", "--language"}) {
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
     }
 }

@@ -23,6 +23,7 @@ TEST(CommandLineScenario, BadValuesAreRefusedWithOneLineNamingTheFlag) {
          "ringroll: --screen: expected WIDTHxHEIGHT, e.g. 720x1280, got \"720x1280x\""},
         {"--levels 0", 2, "ringroll: --levels: Value 0 not in range 1 to 100000 (see --help)"},
         {"--ads maybe", 2, "ringroll: --ads: maybe not in {finish,skip,fail,unready} (see --help)"},
+        {"--language XX", 2, "ringroll: --language: XX not in {TR,EN,PT,ES,DE,RU,FR} (see --help)"},
         // NaN compares false with every bound, so a plain range check lets it through.
         {"--seconds nan", 2,
          "ringroll: --seconds: expected a number from 0 to 1e+07, got \"nan\" (see --help)"},

@@ -75,16 +75,23 @@ TEST_F(ResultScreen, LevelCompleteShowsTheRewardsAndTheClaimCaptionInEveryLangua
     EXPECT_EQ(screen->CoinCountText->text, "+30");
     EXPECT_EQ(screen->ClaimCoinText->text, "+60");
     EXPECT_EQ(screen->ChestKeyCountText->text, "+2");
-    for (const char* language : {"TR", "DE", "EN"}) {
-        SCOPED_TRACE(language);
-        PrefsStore::SetString(LanguageManager::Instance->LanguageSettingName, language);
+    struct Captions {
+        const char* language;
+        const char* claim;
+        const char* title;
+        const char* decline;
+    };
+    for (const Captions& expected : {Captions{"TR", "X2 AL", "SEVİYE TAMAMLANDI", "HAYIR, SAĞ OL!"},
+                                     Captions{"DE", "X2 HOLEN", "LEVEL GESCHAFFT", "NEIN, DANKE!"},
+                                     Captions{"EN", "CLAIM X2", "LEVEL COMPLETED", "NO THANKS!"}}) {
+        SCOPED_TRACE(expected.language);
+        PrefsStore::SetString(LanguageManager::Instance->LanguageSettingName, expected.language);
         LanguageManager::Instance->CheckLanguage();
         screen->UIUpdate();
-        EXPECT_EQ(screen->ClaimRewardsText->text, "CLAIM X2");
-        EXPECT_EQ(screen->LevelCompletedText->text, LanguageManager::Instance->LevelCompletedText);
-        EXPECT_EQ(screen->NoThanksText->text, LanguageManager::Instance->NoThanksText);
+        EXPECT_EQ(screen->ClaimRewardsText->text, expected.claim);
+        EXPECT_EQ(screen->LevelCompletedText->text, expected.title);
+        EXPECT_EQ(screen->NoThanksText->text, expected.decline);
     }
-    EXPECT_EQ(screen->NoThanksText->text, "NO THANKS!");
 }
 
 TEST_F(ResultScreen, RewardsNearTheTopOfTheRangeShowAndPayNoMoreThanTheLargestBalance) {

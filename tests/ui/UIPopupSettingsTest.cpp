@@ -68,6 +68,29 @@ TEST_F(SettingsPopup, OkayClosesItToo) {
     EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
+// The language button steps through the seven languages from the one in use; the popup, the menu
+// under it and the stored choice follow at once, and the last language leads back to the first.
+TEST_F(SettingsPopup, TheLanguageButtonChoosesTheNextLanguageAndEverythingShownFollows) {
+    ASSERT_NE(Open(), nullptr);
+    Text* name = Named("LanguageButton").transform()->Find("Value")->gameObject()->GetComponent<Text>();
+    Text* play = Named("TapHint").transform()->Find("Text")->gameObject()->GetComponent<Text>();
+    EXPECT_EQ(name->text, "ENGLISH");
+    EXPECT_EQ(play->text, "TAP TO PLAY");
+
+    Tap(Named("LanguageButton"));
+    EXPECT_EQ(name->text, "PORTUGUÊS");
+    EXPECT_EQ(play->text, "TOQUE PARA JOGAR");
+    EXPECT_EQ(Named("LevelText").GetComponent<Text>()->text, "FASE 1");
+    EXPECT_EQ(PrefsStore::GetString("Language"), "PT");
+    EXPECT_EQ(PrefsStore::GetString("LanguageChoice"), "PT");
+
+    for (const char* next : {"ESPAÑOL", "DEUTSCH", "РУССКИЙ", "FRANÇAIS", "TÜRKÇE", "ENGLISH"}) {
+        Tap(Named("LanguageButton"));
+        EXPECT_EQ(name->text, next);
+    }
+    EXPECT_EQ(PrefsStore::GetString("LanguageChoice"), "EN");
+}
+
 struct SoundCase {
     std::optional<std::string> stored;
     bool on;

@@ -27,6 +27,7 @@
 #include "progress/StoreDataset.h"
 #include "services/AdsManager.h"
 #include "services/GameAnalyticsManager.h"
+#include "services/LanguageManager.h"
 #include "services/ServicesFixture.h"
 #include "ui/UIStore.h"
 #include "ui/UIStoreItemPrefab.h"
@@ -62,6 +63,7 @@ protected:
     void SetUp() override {
         ServicesFixture::SetUp();
         Clone<GameAnalyticsManager>("GameAnalyticsManager");
+        Clone<LanguageManager>("LanguageManager");
         neonPart = MakeTemplate("NeonPart", [](GameObject&) {});
         StartGame();
         game->circlePartShops.push_back({"Neon", neonPart, neonPart, neonPart, 0.25f});

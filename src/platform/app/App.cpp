@@ -233,6 +233,7 @@ bool RunningGame::Open(const std::function<void(Scene&)>& buildCover, const Comm
     options.assets = o.assets;
     options.offscreen = offscreen();
     options.mute = o.mute;
+    options.language = o.language;
     options.seed = o.seed;
     options.quality = o.quality;
     options.ads = ParseAdScript(o.ads).value_or(AdScript::Finish);

@@ -127,6 +127,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
     app.add_flag("--vsync", options.vsync, "Wait for the display's vertical sync");
     app.add_flag("--mute", options.mute, "Sound and music off for this run (the settings are kept)");
+    app.add_option("--language", options.language,
+                   "Language of the texts for this run: TR, EN, PT, ES, DE, RU or FR (default: the one "
+                   "chosen in the settings, else the device's)")
+        ->check(CLI::IsMember({"TR", "EN", "PT", "ES", "DE", "RU", "FR"}));
     app.add_option("--prefs-dir", options.prefsDir, "Folder for saved progress (default: the system's)");
     app.add_flag("--dump-prefs", options.dumpPrefs,
                  "Print the saved progress as JSON (key, type, value) and exit; changes nothing");

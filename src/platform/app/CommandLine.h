@@ -32,6 +32,9 @@ struct AppOptions {
     bool vsync = false;
     /// Sound and music off for this run; the stored settings stay as they are.
     bool mute = false;
+    /// The language of the texts for this run (TR, EN, PT, ES, DE, RU or FR); empty for the stored or
+    /// the device's.
+    std::string language;
     std::string prefsDir;
     bool dumpPrefs = false;
     std::string inputFile;

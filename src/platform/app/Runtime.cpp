@@ -15,6 +15,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/PlatformServices.h"
+#include "platform/sdk/SystemInfo.h"
 #include "platform/ui/AdOverlayView.h"
 #include "platform/ui/UIEventSystem.h"
 
@@ -49,6 +50,7 @@ bool Runtime::Open(const RuntimeOptions& options) {
 
     AudioSystem::Open(options.offscreen);
     AudioSystem::SetMuted(options.mute);
+    SystemInfo::runLanguage = options.language;
     ServicesOptions services;
     services.headless = options.offscreen;
     services.adScript = options.ads;

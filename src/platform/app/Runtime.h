@@ -39,6 +39,9 @@ struct RuntimeOptions {
     bool offscreen = true;
     /// Sound and music off for this run; the stored settings stay as they are.
     bool mute = false;
+    /// The language of the texts for this run (TR, EN, PT, ES, DE, RU or FR); empty for the stored or
+    /// the device's.
+    std::string language;
     /// Seed for the random numbers; unset keeps the engine's default stream.
     std::optional<uint32_t> seed;
     /// Quality level (0 low, 1 high); negative leaves it to the device.

@@ -44,11 +44,12 @@ struct CodepointRange {
     uint32_t first, last;
 };
 
-// ASCII, Latin-1 and the symbols the game's texts use (dashes, quotes, bullets, arrows, stars...).
+// ASCII, Latin-1, Latin Extended-A (Turkish ğ ş ı İ and the rest of Europe's accents), Cyrillic
+// with Ё and ё, and the symbols the game's texts use (dashes, quotes, bullets, arrows, stars...).
 constexpr CodepointRange BakedRanges[] = {
-    {0x20, 0x7E},     {0xA0, 0xFF},     {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022},
-    {0x2026, 0x2026}, {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x221E, 0x221E}, {0x25B6, 0x25B6},
-    {0x2605, 0x2606}, {0x2665, 0x2665}, {0x2713, 0x2714}, {0x2716, 0x2716},
+    {0x20, 0x7E},     {0xA0, 0x17F},    {0x400, 0x45F},   {0x2013, 0x2014}, {0x2018, 0x201D},
+    {0x2022, 0x2022}, {0x2026, 0x2026}, {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x221E, 0x221E},
+    {0x25B6, 0x25B6}, {0x2605, 0x2606}, {0x2665, 0x2665}, {0x2713, 0x2714}, {0x2716, 0x2716},
 };
 
 /// One glyph's distance field: its box (pixels from the pen, y down) grown by Spread on each side.
@@ -324,6 +325,15 @@ const Font::Glyph& Font::GlyphFor(uint32_t codepoint) const {
 float Font::Kerning(uint32_t left, uint32_t right) const {
     auto it = kerning_.find((static_cast<uint64_t>(left) << 32) | right);
     return it != kerning_.end() ? it->second : 0.0f;
+}
+
+std::vector<uint32_t> Font::MissingGlyphs(std::string_view utf8) const {
+    std::vector<uint32_t> missing;
+    for (size_t i = 0; i < utf8.size();) {
+        const uint32_t cp = NextCodepoint(utf8, i);
+        if (cp != '\n' && cp != '\r' && !glyphs_.contains(cp)) missing.push_back(cp);
+    }
+    return missing;
 }
 
 std::vector<Font::GlyphQuad> Font::Layout(std::string_view utf8, float size, Vector2* extent) const {

@@ -50,6 +50,8 @@ public:
     /// down by LineHeight(size). `extent` gets the block's width (widest line's advance) and height
     /// (Ascent of the first line to the descent of the last). Characters the face lacks show as '?'.
     std::vector<GlyphQuad> Layout(std::string_view utf8, float size, Vector2* extent = nullptr) const;
+    /// The code points of `utf8` the atlas has no glyph for (Layout shows them as '?'), in text order.
+    std::vector<uint32_t> MissingGlyphs(std::string_view utf8) const;
     /// Baseline-to-baseline distance at `size`.
     float LineHeight(float size) const;
     /// Height above the baseline of the tallest glyphs at `size`.

@@ -23,10 +23,6 @@ int AdOverlay::countdown() const {
     return static_cast<int>(std::ceil(std::max(0.0f, remaining_)));
 }
 
-std::string AdOverlay::Caption() const {
-    return watched() ? "Reward earned" : "Reward in " + std::to_string(countdown());
-}
-
 OverlayRect AdOverlay::CloseButton(int screenWidth, int screenHeight) {
     const float side = static_cast<float>(std::min(screenWidth, screenHeight));
     const float size = side * kButtonShare;

@@ -33,8 +33,6 @@ public:
     int countdown() const;
     /// The video has run to its end.
     bool watched() const { return remaining_ <= 0.0f; }
-    /// What the overlay shows: "Reward in 3" while it runs, "Reward earned" at the end.
-    std::string Caption() const;
 
     /// The player pressed the close button: before the end that skips the ad.
     void Close() { closeRequested_ = true; }

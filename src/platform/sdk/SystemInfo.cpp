@@ -1,6 +1,7 @@
 #include "platform/sdk/SystemInfo.h"
 
 #include <SDL2/SDL_cpuinfo.h>
+#include <SDL2/SDL_locale.h>
 #include <SDL2/SDL_platform.h>
 #include <spdlog/spdlog.h>
 
@@ -65,12 +66,23 @@ char LocaleDecimalSeparator() {
     }
 }
 
+/// The languages of SDL's preferred locales in their order, without the country ("pt" of "pt_BR").
+std::vector<std::string> PreferredLanguages() {
+    std::vector<std::string> languages;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    for (const SDL_Locale* locale = locales; locale && locale->language; ++locale)
+        languages.emplace_back(locale->language);
+    SDL_free(locales);
+    return languages;
+}
+
 }  // namespace
 
 void SystemInfo::Open(const std::filesystem::path& prefsDir) {
     deviceUniqueIdentifier = DeviceIdIn(prefsDir);
     systemMemorySize = SDL_GetSystemRAM();
     decimalSeparator = LocaleDecimalSeparator();
+    preferredLanguages = PreferredLanguages();
     Application::platform = PlatformKind();
     Application::isEditor = false;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/EngineContext.h"
 
@@ -14,6 +15,8 @@ struct SystemInfoState {
     std::string deviceUniqueIdentifier;
     int systemMemorySize = 0;
     char decimalSeparator = '.';
+    std::vector<std::string> preferredLanguages;
+    std::string runLanguage;
 };
 
 class SystemInfo {
@@ -27,11 +30,17 @@ public:
     static inline int& systemMemorySize = EngineContext::Part<SystemInfoState>().systemMemorySize;
     /// The device locale's decimal separator, from the environment at Open; default '.'; tests may set it.
     static inline char& decimalSeparator = EngineContext::Part<SystemInfoState>().decimalSeparator;
+    /// The device's languages, most preferred first, as ISO 639 codes ("de", "pt"), from SDL at Open
+    /// (natively the system's settings, in a browser navigator.languages); tests may set it.
+    static inline std::vector<std::string>& preferredLanguages =
+        EngineContext::Part<SystemInfoState>().preferredLanguages;
+    /// A language asked for on the command line for this run only (--language), or empty.
+    static inline std::string& runLanguage = EngineContext::Part<SystemInfoState>().runLanguage;
 
     /// Reads the device id from `prefsDir`/device_id, or makes one and stores it there; a file that
     /// cannot be read or written leaves a fresh id in memory (logged). An empty `prefsDir` keeps the
-    /// id in memory only. Also reads the memory size and the decimal separator and sets
-    /// Application::platform and isEditor.
+    /// id in memory only. Also reads the memory size, the decimal separator and the preferred languages and
+    /// sets Application::platform and isEditor.
     static void Open(const std::filesystem::path& prefsDir);
     /// A fresh random 128-bit id as 32 lowercase hex digits.
     static std::string NewDeviceId();

@@ -8,6 +8,7 @@
 #include "platform/sdk/IAdNetwork.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -35,6 +36,11 @@ GameObject* AdOverlayView::MakeRect(const char* name, Transform* parent, Vector2
 
 void AdOverlayView::Awake() {
     gameObject()->AddComponent<Canvas>()->sortingOrder = SortingOrder;
+    // Laid out in the game's canvas units, so the caption reads at the size of the screens' texts.
+    auto* scaler = gameObject()->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {1080.0f, 1920.0f};
+    scaler->matchWidthOrHeight = 0.5f;
+    scaler->keepsReferenceHeight = true;
 
     video_ = MakeRect("Video", transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
     auto* backdrop = video_->AddComponent<Image>();
@@ -43,6 +49,8 @@ void AdOverlayView::Awake() {
     GameObject* captionObject = MakeRect("Caption", video_->transform(), {0.1f, 0.5f}, {0.9f, 0.6f});
     caption_ = captionObject->AddComponent<Text>();
     caption_->fontSize = 64.0f;
+    caption_->bestFit = true;
+    caption_->minFontSize = 40.0f;
     caption_->color = Color(1.0f);
     caption_->raycastTarget = false;
 
@@ -81,7 +89,7 @@ void AdOverlayView::Awake() {
     strip->color = {0.12f, 0.11f, 0.2f, 0.95f};
     GameObject* bannerLabel = MakeRect("Label", banner_->transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
     auto* label = bannerLabel->AddComponent<Text>();
-    label->text = "Ad";
+    bannerLabel_ = label;
     label->fontSize = 36.0f;
     label->color = {1.0f, 1.0f, 1.0f, 0.8f};
     label->raycastTarget = false;
@@ -95,13 +103,21 @@ void AdOverlayView::Update() {
     ShowBanner();
 }
 
+std::string AdOverlayView::CaptionOf(const AdOverlay& overlay) const {
+    if (overlay.watched()) return EarnedCaption;
+    std::string caption = CountdownCaption;
+    const size_t seconds = caption.find("{}");
+    const std::string count = std::to_string(overlay.countdown());
+    return seconds == std::string::npos ? caption + " " + count : caption.replace(seconds, 2, count);
+}
+
 void AdOverlayView::ShowVideo() {
     AdOverlay* overlay = PlatformServices::Ads().overlay();
     video_->SetActive(overlay != nullptr);
     if (!overlay) return;
     if (Input::GetMouseButtonDown(0))
         overlay->PointerDown(Input::mousePosition(), Screen::width, Screen::height);
-    caption_->text = overlay->Caption();
+    caption_->text = CaptionOf(*overlay);
     progress_->SetFillAmount(overlay->progress());
     const Canvas* canvas = gameObject()->GetComponent<Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
@@ -114,6 +130,7 @@ void AdOverlayView::ShowBanner() {
     const BannerState& banner = PlatformServices::Ads().banner();
     banner_->SetActive(banner.visible);
     if (!banner.visible) return;
+    bannerLabel_->text = BannerCaption;
     const Canvas* canvas = gameObject()->GetComponent<Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     const bool top = banner.position == BannerPosition::TopLeft ||

@@ -1,12 +1,14 @@
 #include "platform/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
 
 REGISTER_COMPONENT(CanvasScaler, Field("referenceResolution", &CanvasScaler::referenceResolution),
-                   Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight));
+                   Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight),
+                   Field("keepsReferenceHeight", &CanvasScaler::keepsReferenceHeight));
 
 float CanvasScaler::ScaleFactor(Vector2 screenSize) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
@@ -14,7 +16,9 @@ float CanvasScaler::ScaleFactor(Vector2 screenSize) const {
         return 1.0f;
     const float logWidth = std::log(screenSize.x / referenceResolution.x);
     const float logHeight = std::log(screenSize.y / referenceResolution.y);
-    return std::exp(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));
+    const float blended = std::exp(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));
+    const float fitsHeight = screenSize.y / referenceResolution.y;
+    return keepsReferenceHeight ? std::min(blended, fitsHeight) : blended;
 }
 
 float CanvasScaler::WidthUnitsPerPixel(float screenWidth) const {

@@ -2,7 +2,10 @@
 // Scales a canvas with the screen: the UI is laid out for a reference resolution and
 // stretched by a factor that blends, in log space, between fitting the screen's width
 // (match 0) and its height (match 1), as classic engines do. Portrait phones fit the
-// width; tablets, relatively wider, fit the height so nothing runs off the bottom.
+// width; tablets, relatively wider, fit the height so nothing runs off the bottom. A canvas
+// that keeps the reference height never gets shorter than the design: on a screen wider
+// than the reference's proportions (a tablet, a desktop window) it fits the height, so a
+// layout drawn for a tall phone keeps all its rows, and the extra width goes to the sides.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -16,6 +19,8 @@ public:
     Vector2 referenceResolution{DefaultReferenceWidth, DefaultReferenceHeight};
     /// 0 fits the width, 1 the height, in between blends the two; default 0.
     float matchWidthOrHeight = 0.0f;
+    /// The canvas is at least referenceResolution.y units tall whatever the match; default false.
+    bool keepsReferenceHeight = false;
 
     /// Pixels per canvas unit on a screen of `screenSize` pixels.
     float ScaleFactor(Vector2 screenSize) const;

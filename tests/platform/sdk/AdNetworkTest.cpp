@@ -161,7 +161,6 @@ TEST_F(AdNetworkTest, ThePlayerClosingTheOverlayEarlySkipsTheAd) {
     AdOverlay* overlay = network.overlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->countdown(), 5);
-    EXPECT_EQ(overlay->Caption(), "Reward in 5");
 
     overlay->PointerDown({360.0f, 640.0f}, Screen::width, Screen::height);
     loop_.Frames(2, kFrame);
