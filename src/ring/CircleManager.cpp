@@ -182,7 +182,8 @@ Sequence CircleManager::SetComboObject() {
     // first), the runner is touchable again at its own speed.
     auto end = OnExit([this, runner] { EndCombo(runner); });
 
-    co_await WaitSeconds(3.0f, "combo");
+    // The combo's speed and invulnerability decide the ride: they last a count of physics steps.
+    co_await WaitFixedSeconds(3.0f, "combo");
 }
 
 void CircleManager::EndCombo(CharacterController* runner) {
