@@ -20,6 +20,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
+#include "progress/Saturating.h"
 #include "progress/StoreDataset.h"
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
@@ -157,7 +158,8 @@ Sequence UIChestReward::ScaleImage(int index) {
     if (!skin) {
         const int amount = DrawAmount();
         if (parts.label) parts.label->text = std::to_string(amount);
-        if (AppValueController::Instance) AppValueController::Instance->RewardedCoin += amount;
+        if (AppValueController* profile = AppValueController::Instance)
+            profile->RewardedCoin = SaturatingAdd(profile->RewardedCoin, amount);
     }
     if (button) button->SetEnabled(false);
     co_await NextFrame();

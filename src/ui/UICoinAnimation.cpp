@@ -6,6 +6,7 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
+#include "progress/Saturating.h"
 
 REGISTER_COMPONENT(UICoinAnimation,
                    RewardCoinFlight::WithFlightFields(
@@ -26,7 +27,7 @@ void UICoinAnimation::SetRewardButton() {
     if (chest) {
         WhichPlus.clear();
         firstCount = money;
-        finalCount = money + (profile ? profile->RewardedCoin : 0);
+        finalCount = SaturatingAdd(money, profile ? profile->RewardedCoin : 0);
     }
     StartSequence(this, SpawnCoins());
 }
@@ -34,9 +35,10 @@ void UICoinAnimation::SetRewardButton() {
 RewardCoinFlight::CoinCounter UICoinAnimation::Counter() const {
     // Read as each coin starts: boxes opened meanwhile raise the end of the count.
     const AppValueController* profile = AppValueController::Instance;
-    const long long money = profile ? profile->MONEY : 0;
-    const long long pending = profile ? profile->RewardedCoin : 0;
-    return {CoinCountText, money, money + pending, WhichPlus, 1.5f};
+    const int money = profile ? profile->MONEY : 0;
+    const int pending = profile ? profile->RewardedCoin : 0;
+    // The balance stops at the top, and so does the count.
+    return {CoinCountText, money, SaturatingAdd(money, pending), WhichPlus, 1.5f};
 }
 
 void UICoinAnimation::OnCoinAnimationComplete() {

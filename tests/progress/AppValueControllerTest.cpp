@@ -35,7 +35,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AppValueControllerTest, MoneyOperationRefusesWhatTheBalanceCannotTakeAndChangesNothing) {
+TEST_F(AppValueControllerTest, MoneyOperationRefusesAPaymentPastTheBalanceAndFillsAPayoutUpToTheTop) {
     struct Case {
         int balance;
         int fee;
@@ -49,8 +49,10 @@ TEST_F(AppValueControllerTest, MoneyOperationRefusesWhatTheBalanceCannotTakeAndC
         {1000, -1000, true, 0, "Sink"},
         {1000, -1001, false, 1000, nullptr},
         {kLargest - 5, 5, true, kLargest, "Source"},
-        {kLargest - 5, 6, false, kLargest - 5, nullptr},
-        {10, kLargest, false, 10, nullptr},
+        {kLargest - 5, 6, true, kLargest, "Source"},
+        {10, kLargest, true, kLargest, "Source"},
+        {kLargest, kLargest, true, kLargest, "Source"},
+        {kLargest, -kLargest, true, 0, "Sink"},
         {0, std::numeric_limits<int>::min(), false, 0, nullptr},
     };
     StartGame();
@@ -64,10 +66,11 @@ TEST_F(AppValueControllerTest, MoneyOperationRefusesWhatTheBalanceCannotTakeAndC
         EXPECT_EQ(PrefsStore::GetInt("MONEY"), c.after);
         ASSERT_EQ(analytics->events().size(), eventsBefore + (c.accepted ? 1 : 0));
         if (!c.accepted) continue;
+        // The report says what the balance took, not what was offered.
         const nlohmann::json& event = analytics->events().back();
         EXPECT_EQ(event["flow"], c.flow);
         EXPECT_EQ(event["currency"], "Money");
-        EXPECT_EQ(event["amount"].get<double>(), std::abs(static_cast<double>(c.fee)));
+        EXPECT_EQ(event["amount"].get<float>(), std::abs(static_cast<float>(c.after - c.balance)));
     }
 }
 

@@ -2,6 +2,7 @@
 // buttons pressed through the pointer's path, the key video's notification arriving from the network.
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -213,6 +214,33 @@ TEST_F(ChestScreen, TheChestFlightCountsFromTheBalanceWithoutPrefixAndCreditsAtT
     EXPECT_FALSE(flight->RayBlockImage->activeSelf());
     Frames(2);
     EXPECT_EQ(flight->CoinsParent->childCount(), 0) << "coins stay after arriving";
+}
+
+TEST_F(ChestScreen, CoinsNearTheTopOfTheRangeCountAndCreditUpToItAndNoFurther) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    struct Case {
+        int money;
+        int pending;
+        int total;
+    };
+    const Case cases[] = {{100, 50, 150}, {kLargest - 10, 50, kLargest}, {kLargest, kLargest, kLargest}};
+    ASSERT_NE(ShowChest(1), nullptr);
+    AppValueController* profile = AppValueController::Instance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        profile->GameMoneyEconomy(c.money - profile->MONEY);
+        profile->RewardedCoin = c.pending;
+        UICoinAnimation* flight = Box(2)->GetComponent<UICoinAnimation>();
+        flight->SetRewardButton();
+        EXPECT_EQ(flight->finalCount, c.total);
+        SettleFlights();
+        EXPECT_EQ(profile->MONEY, c.total);
+        EXPECT_EQ(PrefsStore::GetInt("MONEY"), c.total);
+    }
+    // A box opened with nearly the most coins already won holds the count at the top.
+    profile->RewardedCoin = kLargest - 1;
+    Tap(*Box(0));
+    EXPECT_EQ(Pending(), kLargest);
 }
 
 TEST_F(ChestScreen, TheMenuButtonOpensTheChestAndBackGoesOnToTheNextLevel) {
