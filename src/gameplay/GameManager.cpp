@@ -345,15 +345,17 @@ Sequence GameManager::OnLevelSuccessLevelEndAnimation() {
 
     CameraFollow* rig = CameraFollow::Instance;
     if (rig) rig->SetCameraPos(4);
-    co_await WaitSeconds(rig ? rig->CameraDizilmePositionTime : 0.0f);
+    // From here the waits count physics steps, so the parts stack, wait and fly off on the same
+    // steps at any frame rate; the character's walk and the camera are only drawn.
+    co_await WaitFixedSeconds(rig ? rig->CameraDizilmePositionTime : 0.0f);
     if (InstantiatedCharacter && KickPosition) {
         TweenMove(InstantiatedCharacter->transform(), KickPosition->position(), CharacterKickPointTime)
             .OnComplete([this] { OnKickPointReached(); });
     }
-    co_await WaitSeconds(SlowMotionStartTime + CharacterKickPointTime);
+    co_await WaitFixedSeconds(SlowMotionStartTime + CharacterKickPointTime);
     // The kick plays at a fifth of its speed while the rest of the world runs on.
     if (anim) anim->SetFloat("SpeedMultiplier", 0.2f);
-    co_await WaitSeconds(SlowMotionStayTime);
+    co_await WaitFixedSeconds(SlowMotionStayTime);
     if (anim) anim->SetFloat("SpeedMultiplier", 1.0f);
     if (rig) rig->SetCameraPos(5);
 
@@ -382,9 +384,10 @@ void GameManager::StackParts(const std::vector<Ref<GameObject>>& parts) const {
     for (size_t i = 0; i < parts.size(); ++i) {
         if (!parts[i]) continue;
         Transform* part = parts[i]->transform();
-        TweenRotate(part, Vec3::Zero, 0.3f);
+        // The parts are physics bodies: they move on the physics steps.
+        TweenRotate(part, Vec3::Zero, 0.3f).SetUpdateFixed();
         const float height = StackBaseHeight + YDistance * static_cast<float>(i + 1);
-        TweenMove(part, {base.x, height, base.z}, 1.0f);
+        TweenMove(part, {base.x, height, base.z}, 1.0f).SetUpdateFixed();
     }
 }
 
@@ -406,6 +409,8 @@ void GameManager::LaunchParts(const std::vector<Ref<GameObject>>& parts) const {
     // Only height and distance remain free, so every part flies straight down the row.
     const RigidbodyConstraints constraints =
         RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
+    // The flights start from the column as it stands, whatever contacts the ride left behind.
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->RestartContacts();
     std::vector<Rigidbody*> launched;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (!parts[i]) continue;
@@ -423,10 +428,12 @@ void GameManager::LaunchParts(const std::vector<Ref<GameObject>>& parts) const {
 }
 
 Sequence GameManager::WatchParts(std::vector<Ref<GameObject>> parts) {
-    const double deadline = Time::time + LevelEndRules::MaxWatchSeconds;
+    // The watch counts physics steps and samples the parts where the last step left them, so the
+    // part found at rest, and when, is the same at any frame rate.
+    const long deadline = Time::fixedStepCount + FixedStepsIn(LevelEndRules::MaxWatchSeconds);
     // Waits that end early at the deadline, so that no watch outlasts it.
     const auto waitAtMost = [deadline](float seconds) {
-        return WaitSeconds(static_cast<float>(std::min<double>(seconds, deadline - Time::time)));
+        return WaitFixedSteps(std::min(FixedStepsIn(seconds), deadline - Time::fixedStepCount));
     };
     for (;;) {
         co_await waitAtMost(1.0f);
@@ -437,7 +444,7 @@ Sequence GameManager::WatchParts(std::vector<Ref<GameObject>> parts) {
         co_await waitAtMost(0.5f);
         tracked = foremost >= 0 ? parts[foremost].Get() : nullptr;
         const bool rest = !tracked || LevelEndRules::AtRest(tracked->transform()->position(), remembered) ||
-                          Time::time >= deadline;
+                          Time::fixedStepCount >= deadline;
         if (rest) {
             RewardMultiplier = LevelEndRules::HighestMultiplier(RewardGroundNumbers);
             BurstConfetti(remembered.z);
@@ -445,7 +452,7 @@ Sequence GameManager::WatchParts(std::vector<Ref<GameObject>> parts) {
             ShowLevelComplete();
             co_return;
         }
-        co_await NextFrame();
+        co_await WaitFixedSteps(1);
     }
 }
 
@@ -470,7 +477,8 @@ Sequence GameManager::GenerateXFactorCubes() {
                                 : nullptr;
     const float spacing = slab ? slab->localScale().z : 1.0f;
     for (int i = 0; i < xFactorCubeCount; ++i) {
-        co_await WaitSeconds(0.001f);
+        // The cubes are trigger volumes the parts fly through: they appear on physics steps.
+        co_await WaitFixedSeconds(0.001f);
         if (!xFactorCubeSpawnStartPoint) co_return;
         const Vector3 at =
             xFactorCubeSpawnStartPoint->position() + Vec3::Forward * (static_cast<float>(i) * spacing);

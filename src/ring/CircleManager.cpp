@@ -182,7 +182,8 @@ Sequence CircleManager::SetComboObject() {
     // first), the runner is touchable again at its own speed.
     auto end = OnExit([this, runner] { EndCombo(runner); });
 
-    co_await WaitSeconds(3.0f, "combo");
+    // The combo's speed and invulnerability decide the ride: they last a count of physics steps.
+    co_await WaitFixedSeconds(3.0f, "combo");
 }
 
 void CircleManager::EndCombo(CharacterController* runner) {
@@ -348,7 +349,8 @@ Sequence CircleManager::FindMinIndex() {
     // parts the rebuild destroys, so every pass starts the next stretch with clean lists.
     LeftBreakObjects.clear();
     RightBreakObjects.clear();
-    co_await WaitSeconds(0.1f);
+    // The ring's parts are trigger bodies: the rebuild and its turn run on the physics steps.
+    co_await WaitFixedSeconds(0.1f);
     FindNewMainPivotObject();
 }
 
@@ -401,7 +403,7 @@ Sequence CircleManager::CreateFakeCirclePartPrefab(GameObject* tempBreakPart) {
     if (auto* body = copy->GetComponent<Rigidbody>())
         body->AddForce({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
     if (game && game->TrashTransform.Get()) copy->transform()->SetParent(game->TrashTransform.Get(), true);
-    co_await WaitSeconds(1.0f);
+    co_await WaitFixedSeconds(1.0f);
     if (GameObject* fallen = copy.Get()) fallen->SetActive(false);
 }
 
@@ -434,7 +436,7 @@ void CircleManager::FindNewMainPivotObject() {
     }
     CurrentPivotGameObject.Reset(pivot);
     FinalAngle = CircleParent->localEulerAngles() + Vector3(0.0f, 0.0f, CalculatedAngle);
-    TweenLocalRotate(CircleParent.Get(), FinalAngle, 0.4f);
+    TweenLocalRotate(CircleParent.Get(), FinalAngle, 0.4f).SetUpdateFixed();
     CreateNewLists(finalLeft, finalRight);
 }
 

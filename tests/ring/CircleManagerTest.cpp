@@ -249,3 +249,38 @@ TEST_F(CircleManagerTest, BothComboStepsInAndOutOfAWonLevel) {
         EXPECT_TRUE(ring->InstantiatedComboPrefab) << "the closing piece stays until a break";
     }
 }
+
+namespace {
+
+/// Notes the physics step on which the ring's combo is first seen over.
+class ComboEndWatcher : public Component {
+public:
+    const CircleManager* ring = nullptr;
+    long endedAt = 0;
+    void FixedUpdate() override {
+        if (endedAt == 0 && !ring->ComboActive) endedAt = Time::fixedStepCount;
+    }
+};
+
+class ComboFrameTimeTest : public GameFixture, public ::testing::WithParamInterface<float> {};
+
+}  // namespace
+
+TEST_P(ComboFrameTimeTest, ComboEndsOnTheSamePhysicsStepAtAnyFrameTime) {
+    StartGame();
+    game->StartRun();
+    ring->RightObjectsCount = CircleManager::MaxHalfCount - 1;
+    ring->LeftObjectsCount = CircleManager::MaxHalfCount - 1;
+    const long startedAt = Time::fixedStepCount;
+    ring->CollectObjects(1);
+    ASSERT_TRUE(ring->ComboActive);
+    auto* watcher = MakeObject("Watcher", nullptr, [this](GameObject& o) {
+                        o.AddComponent<ComboEndWatcher>()->ring = ring;
+                    })->GetComponent<ComboEndWatcher>();
+    Frames(static_cast<int>(3.5f / GetParam()), GetParam());
+    // Three seconds are 150 steps; the step after the last one sees the runner touchable.
+    EXPECT_EQ(watcher->endedAt - startedAt, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, ComboFrameTimeTest,
+                         ::testing::Values(1.0f / 144.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.13f));

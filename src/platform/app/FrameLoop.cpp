@@ -41,6 +41,9 @@ void FrameLoop::RunPhysics() {
         fixedAccumulator_ -= step;
         Time::inFixedTimeStep = true;
         Time::deltaTime = step;
+        ++Time::fixedStepCount;
+        SequenceRunner::Of(scene_).ResumeFixedStep();
+        TweenEngine::Of(scene_).AdvanceFixed(step);
         scene_.FixedUpdateAll();
         if (physicsStep) physicsStep(step);
         Time::inFixedTimeStep = false;

@@ -23,6 +23,8 @@ struct TimeState {
     double time = 0.0;
     double unscaledTime = 0.0;
     long frameCount = 0;
+    /// Physics steps run since the start.
+    long fixedStepCount = 0;
     bool inFixedTimeStep = false;
 };
 
@@ -38,6 +40,7 @@ public:
     static inline double& time = EngineContext::Part<TimeState>().time;
     static inline double& unscaledTime = EngineContext::Part<TimeState>().unscaledTime;
     static inline long& frameCount = EngineContext::Part<TimeState>().frameCount;
+    static inline long& fixedStepCount = EngineContext::Part<TimeState>().fixedStepCount;
     static inline bool& inFixedTimeStep = EngineContext::Part<TimeState>().inFixedTimeStep;
 
     /// Samples the frame's times from its real length.

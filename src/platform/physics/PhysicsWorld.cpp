@@ -1,10 +1,14 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/OrderedSolver.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerDispatcher.h"
 
@@ -26,7 +30,7 @@ PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<TriggerDispatcher>(configuration_.get(), separating_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<OrderedSolver>(&PhysicsWorld::RankOf)),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
       previous_(current_) {
@@ -69,6 +73,53 @@ void PhysicsWorld::Step(float dt) {
     WakeBodiesTouchedByMovers();
     CollectTriggerPairs();
     triggers_.Dispatch();
+}
+
+void PhysicsWorld::RestartContacts() {
+    struct Member {
+        btCollisionObject* object;
+        int group;
+        int mask;
+        uint64_t rank;
+    };
+    std::vector<Member> members;
+    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        members.push_back({object, proxy ? proxy->m_collisionFilterGroup : 1,
+                           proxy ? proxy->m_collisionFilterMask : -1, RankOf(object)});
+    }
+    for (const Member& m : members) {
+        if (btRigidBody* body = btRigidBody::upcast(m.object))
+            world_->removeRigidBody(body);
+        else
+            world_->removeCollisionObject(m.object);
+    }
+    // With the world empty the broadphase starts its trees and pair cache afresh.
+    broadphase_->resetPool(dispatcher_.get());
+    solver_->reset();
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& a, const Member& b) { return a.rank < b.rank; });
+    for (const Member& m : members) {
+        if (btRigidBody* body = btRigidBody::upcast(m.object))
+            world_->addRigidBody(body, m.group, m.mask);
+        else
+            world_->addCollisionObject(m.object, m.group, m.mask);
+        // Awake for one step, so that pairs of resting objects find their contacts again.
+        m.object->activate(true);
+    }
+}
+
+uint64_t PhysicsWorld::RankOf(const btCollisionObject* object) {
+    uint64_t rank = std::numeric_limits<uint64_t>::max();
+    if (const btRigidBody* body = btRigidBody::upcast(object)) {
+        for (const Collider* member : static_cast<const Rigidbody*>(body->getUserPointer())->members_)
+            rank = std::min(rank, member->serial_);
+    } else if (const auto* collider = static_cast<const Collider*>(object->getUserPointer())) {
+        rank = collider->serial_;
+    }
+    return rank;
 }
 
 void PhysicsWorld::DropDestroyed() {

@@ -52,6 +52,7 @@
 // still triggers costs Bullet nothing per step; a moving trigger still meets them.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -63,10 +64,11 @@
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
+class OrderedSolver;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
-class btSequentialImpulseConstraintSolver;
+
 class Collider;
 class Rigidbody;
 
@@ -93,6 +95,12 @@ public:
     /// The bodies pass through one another until each pair's boxes have come apart once; from
     /// then on that pair collides as usual. For bodies set going inside one another.
     void PassThroughUntilApart(std::span<Rigidbody* const> bodies) { separating_.Add(bodies); }
+
+    /// Starts the world's contact history over: every object leaves and comes back in the order
+    /// its colliders were made, with fresh pairs, boxes and solver. What the world does next then
+    /// depends on where things are and how they move now, not on the steps that brought them
+    /// there (the order of Bullet's pairs, and so of its solver, keeps that history otherwise).
+    void RestartContacts();
 
     /// Bullet collision objects in the world now (bodies and colliders of their own).
     int bulletObjectCount() const;
@@ -126,6 +134,8 @@ private:
     void Eject(btCollisionObject* object);
 
     void DropDestroyed();
+    /// An object's place in the fixed order: the creation serial of the first-made collider it carries.
+    static uint64_t RankOf(const btCollisionObject* object);
     void CollectTriggerPairs();
     /// Wakes resting bodies that a moving trigger or transform-following solid touches.
     void WakeBodiesTouchedByMovers();
@@ -135,7 +145,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<OrderedSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;

@@ -1,5 +1,7 @@
 #include "platform/sequence/Sequence.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include <spdlog/spdlog.h>
@@ -74,6 +76,22 @@ SequenceAwaiter WaitSeconds(float seconds, const char* label) {
 
 SequenceAwaiter WaitRealSeconds(float seconds, const char* label) {
     return TimedWait(SequenceWait::Kind::Real, Time::unscaledTime + seconds, label);
+}
+
+SequenceAwaiter WaitFixedSteps(long steps, const char* label) {
+    const long count = std::max(steps, 1L);
+    return TimedWait(SequenceWait::Kind::FixedSteps, static_cast<double>(Time::fixedStepCount + count),
+                     label);
+}
+
+long FixedStepsIn(float seconds) {
+    // A little slack keeps float rounding from adding a step at exact multiples.
+    const double steps = std::ceil(static_cast<double>(seconds) / Time::fixedDeltaTime - 1e-4);
+    return static_cast<long>(std::max(steps, 0.0));
+}
+
+SequenceAwaiter WaitFixedSeconds(float seconds, const char* label) {
+    return WaitFixedSteps(FixedStepsIn(seconds), label);
 }
 
 WaitUntilAwaiter WaitUntil(std::function<bool()> predicate, const char* label) {

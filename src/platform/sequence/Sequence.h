@@ -10,6 +10,9 @@
 // time, WaitUntil(predicate), and co_await on a started sequence's handle or on
 // a Sequence value (which starts it under the same owner and waits for its end).
 // Any wait lasts at least until the next frame, so a zero wait is one frame.
+// WaitFixedSteps(n) and WaitFixedSeconds(s) count physics steps instead: such a
+// sequence goes on inside the physics step, before that step's FixedUpdates, so
+// what it does to bodies happens on the same step at any frame rate.
 // Times are read from Time once per frame, so timeScale 0 stops scaled waits.
 // Each wait can carry a short label ("combo") that the debug listing of running
 // sequences shows (SequenceRunner::LogRunning).
@@ -38,9 +41,10 @@ struct SequenceHandle {
 };
 
 struct SequenceWait {
-    enum class Kind { None, Frame, Scaled, Real, Until, Join };
+    enum class Kind { None, Frame, Scaled, Real, Until, Join, FixedSteps };
     Kind kind = Kind::None;
     long fromFrame = 0;
+    /// The time, or for FixedSteps the physics step count, the wait lasts until.
     double until = 0.0;
     std::function<bool()> predicate;
     uint64_t joinId = 0;
@@ -102,6 +106,12 @@ struct SequenceAwaiter {
 SequenceAwaiter NextFrame(const char* label = nullptr);
 SequenceAwaiter WaitSeconds(float seconds, const char* label = nullptr);
 SequenceAwaiter WaitRealSeconds(float seconds, const char* label = nullptr);
+/// The physics steps that make up `seconds` of scaled time, rounded up.
+long FixedStepsIn(float seconds);
+/// Waits `steps` physics steps (at least one).
+SequenceAwaiter WaitFixedSteps(long steps, const char* label = nullptr);
+/// Waits the physics steps that make up `seconds` of scaled time, rounded up (at least one).
+SequenceAwaiter WaitFixedSeconds(float seconds, const char* label = nullptr);
 
 struct WaitUntilAwaiter : SequenceAwaiter {
     bool await_ready() const { return wait.predicate(); }

@@ -82,6 +82,14 @@ size_t SequenceRunner::runningCount() const {
 }
 
 void SequenceRunner::ResumeAll() {
+    ResumePass(false);
+}
+
+void SequenceRunner::ResumeFixedStep() {
+    ResumePass(true);
+}
+
+void SequenceRunner::ResumePass(bool fixedStep) {
     ++depth_;
     // Sequences started during this pass have run their first step already.
     const size_t count = entries_.size();
@@ -93,14 +101,19 @@ void SequenceRunner::ResumeAll() {
             MarkStopped(e);
             continue;
         }
-        if (WaitIsOver(e)) Step(e);
+        if (WaitIsOver(e, fixedStep)) Step(e);
     }
     --depth_;
     FreeStopped();
 }
 
-bool SequenceRunner::WaitIsOver(Entry& entry) const {
+bool SequenceRunner::WaitIsOver(Entry& entry, bool fixedStep) const {
     const SequenceWait& wait = entry.handle.promise().wait;
+    // Step waits end only in a physics step, every other wait only in the frame's pass (a join
+    // also goes on right where the sequence it waits for ends, see ResumeJoinersOf).
+    const bool countsSteps = wait.kind == SequenceWait::Kind::FixedSteps;
+    if (countsSteps || fixedStep)
+        return countsSteps && fixedStep && static_cast<double>(Time::fixedStepCount) >= wait.until;
     if (Time::frameCount <= wait.fromFrame) return false;
     switch (wait.kind) {
         case SequenceWait::Kind::None:
@@ -114,6 +127,8 @@ bool SequenceRunner::WaitIsOver(Entry& entry) const {
             return wait.predicate();
         case SequenceWait::Kind::Join:
             return !IsRunning(SequenceHandle{wait.joinId});
+        case SequenceWait::Kind::FixedSteps:
+            break;
     }
     return true;
 }
@@ -212,6 +227,9 @@ std::string DescribeWait(const SequenceWait& wait) {
             break;
         case SequenceWait::Kind::Join:
             text = fmt::format("waits for sequence #{} to end", wait.joinId);
+            break;
+        case SequenceWait::Kind::FixedSteps:
+            text = fmt::format("waits until physics step {:.0f} (now {})", wait.until, Time::fixedStepCount);
             break;
     }
     if (wait.label) text += fmt::format(" [{}]", wait.label);

@@ -36,6 +36,8 @@ public:
     bool IsRunning(SequenceHandle handle) const;
     /// Resumes each sequence whose wait is over; called once per frame.
     void ResumeAll();
+    /// Resumes each sequence whose physics-step wait is over; called at the start of every step.
+    void ResumeFixedStep();
     size_t runningCount() const;
     /// One line per running sequence, oldest first: its id and coroutine, its owner (object name
     /// and component type) and what it waits on, with the time it waits until.
@@ -59,7 +61,9 @@ private:
     /// Marks `entry` and its children stopped; FreeStopped destroys their frames.
     void MarkStopped(Entry& entry);
     std::string DescribeEntry(const Entry& entry) const;
-    bool WaitIsOver(Entry& entry) const;
+    /// Resumes the sequences whose waits are over, those counting physics steps or the others.
+    void ResumePass(bool fixedStep);
+    bool WaitIsOver(Entry& entry, bool fixedStep = false) const;
     void Step(Entry& entry);
     void ResumeJoinersOf(uint64_t id);
     void FreeStopped();

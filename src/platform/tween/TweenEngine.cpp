@@ -80,6 +80,8 @@ struct Record {
     float elapsed = 0.0f;
     Ease ease = DefaultEase;
     bool unscaled = false;
+    /// Advances on the physics steps instead of the frames.
+    bool fixed = false;
     bool started = false;
     bool ended = false;
 };
@@ -160,6 +162,11 @@ Tween& Tween::SetUpdateUnscaled(bool unscaled) {
     return *this;
 }
 
+Tween& Tween::SetUpdateFixed(bool fixed) {
+    if (auto r = record_.lock()) r->fixed = fixed;
+    return *this;
+}
+
 Tween& Tween::OnComplete(std::function<void()> callback) {
     if (auto r = record_.lock(); r && !r->ended) r->onComplete = std::move(callback);
     return *this;
@@ -208,11 +215,20 @@ Tween TweenEngine::Add(std::shared_ptr<Record> record) {
 }
 
 void TweenEngine::Advance(float scaledDelta, float unscaledDelta) {
+    AdvanceWhere(false, scaledDelta, unscaledDelta);
+}
+
+void TweenEngine::AdvanceFixed(float step) {
+    AdvanceWhere(true, step, step);
+}
+
+void TweenEngine::AdvanceWhere(bool fixed, float scaledDelta, float unscaledDelta) {
     advancing_ = true;
-    // Tweens created during the walk (in a callback) start with the next frame.
+    // Tweens created during the walk (in a callback) start with the next frame or step.
     const size_t count = records_.size();
     for (size_t i = 0; i < count; ++i) {
         Record& r = *records_[i];
+        if (r.fixed != fixed && !r.ended) continue;
         if (r.ended) {
             ++endedCount_;
         } else if (!r.TargetAlive()) {

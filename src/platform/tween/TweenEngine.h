@@ -1,6 +1,7 @@
 #pragma once
 // Tweens: a value moved from where it is to a target over a duration along an
-// easing curve, in scaled time. Each tween is bound to a target object and is
+// easing curve, in scaled time, advanced once per frame or, for a tween set to
+// the physics step (SetUpdateFixed), once per physics step. Each tween is bound to a target object and is
 // killed silently when that object is destroyed. A new tween of a property does
 // not stop an earlier one; the later-created one writes last each frame.
 
@@ -34,6 +35,9 @@ public:
     Tween& SetDelay(float seconds);
     /// Runs in real time, ignoring timeScale.
     Tween& SetUpdateUnscaled(bool unscaled = true);
+    /// Advances on the physics steps, a step's length at a time: for what moves a physics body, so
+    /// that it lands on the same step at any frame rate. Its completion runs inside the step.
+    Tween& SetUpdateFixed(bool fixed = true);
     Tween& OnComplete(std::function<void()> callback);
     /// Ends the tween now; with `complete` it jumps to the end and calls its completion.
     void Kill(bool complete = false);
@@ -62,8 +66,10 @@ public:
     Tween To(const Object* target, std::function<Quaternion()> getFrom,
              std::function<void(const Quaternion&)> set, const Quaternion& to, float duration);
 
-    /// Advances every tween by the frame's scaled (or real) time; called once per frame.
+    /// Advances every frame tween by the frame's scaled (or real) time; called once per frame.
     void Advance(float scaledDelta, float unscaledDelta);
+    /// Advances every physics-step tween by one step; called at the start of every physics step.
+    void AdvanceFixed(float step);
     /// Kills the tweens bound to `target`.
     void KillTweensOf(const Object* target, bool complete = false);
     void KillAll();
@@ -73,6 +79,8 @@ public:
 
 private:
     Tween Add(std::shared_ptr<tween_detail::Record> record);
+    /// Steps the tweens that advance on the physics step (`fixed`) or on the frame.
+    void AdvanceWhere(bool fixed, float scaledDelta, float unscaledDelta);
     void RemoveEnded();
 
     // In creation order, so that the later tween of a property writes last.

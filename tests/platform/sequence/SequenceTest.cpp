@@ -245,3 +245,50 @@ TEST_F(Sequences, StartSequenceOnAnInactiveObjectIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct StepWait {
+    long startedAt = 0;
+    long resumedAt = 0;
+    bool insideStep = false;
+};
+
+Sequence WaitFixedThenMark(float seconds, StepWait* wait) {
+    wait->startedAt = Time::fixedStepCount;
+    co_await WaitFixedSeconds(seconds);
+    wait->resumedAt = Time::fixedStepCount;
+    wait->insideStep = Time::inFixedTimeStep;
+}
+
+class FixedStepWaits : public Sequences, public ::testing::WithParamInterface<float> {};
+
+}  // namespace
+
+TEST_P(FixedStepWaits, ResumeInsideTheSamePhysicsStepAtAnyFrameTime) {
+    // 0.5 s is 25 steps of 0.02 s however the frames fall; a frame-timed wait of 0.13 s frames
+    // would only end in the frame after step 26.
+    const std::pair<float, long> cases[] = {{0.5f, 25}, {0.001f, 1}, {0.0f, 1}, {0.05f, 3}};
+    for (auto [seconds, steps] : cases) {
+        SCOPED_TRACE(seconds);
+        StepWait wait;
+        StartSequence(host, WaitFixedThenMark(seconds, &wait));
+        loop.Frames(static_cast<int>(seconds / GetParam()) + 3, GetParam());
+        EXPECT_EQ(wait.resumedAt - wait.startedAt, steps);
+        EXPECT_TRUE(wait.insideStep);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, FixedStepWaits,
+                         ::testing::Values(1.0f / 144.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.13f));
+
+TEST_F(Sequences, FixedStepWaitIsFrozenWithThePhysicsAtTimeScaleZero) {
+    StepWait wait;
+    StartSequence(host, WaitFixedThenMark(0.04f, &wait));
+    Time::timeScale = 0.0f;
+    loop.Frames(10, 0.02f);
+    EXPECT_EQ(wait.resumedAt, 0);
+    Time::timeScale = 1.0f;
+    loop.Frames(2, 0.02f);
+    EXPECT_EQ(wait.resumedAt - wait.startedAt, 2);
+}

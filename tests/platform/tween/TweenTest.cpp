@@ -324,3 +324,35 @@ TEST_F(Tweens, KillTweensEndsTheTweensOfOneTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+class FixedStepTweens : public Tweens, public ::testing::WithParamInterface<float> {};
+
+/// Notes the physics step on which a value first reaches its target.
+class StepWatcher : public Component {
+public:
+    const float* value = nullptr;
+    long reachedAt = 0;
+    void FixedUpdate() override {
+        if (reachedAt == 0 && *value == 1.0f) reachedAt = Time::fixedStepCount;
+    }
+};
+
+}  // namespace
+
+TEST_P(FixedStepTweens, AdvanceAndCompleteOnThePhysicsStepsAtAnyFrameTime) {
+    auto* watcher = owner->AddComponent<StepWatcher>();
+    watcher->value = &value;
+    long completedAt = 0;
+    FloatTween(1.0f, 0.29f).SetUpdateFixed().OnComplete([&completedAt] {
+        completedAt = Time::fixedStepCount;
+    });
+    loop.Frames(static_cast<int>(0.4f / GetParam()) + 2, GetParam());
+    // 0.29 s ends within the 15th step of 0.02 s; that step's FixedUpdates already see the end value.
+    EXPECT_EQ(completedAt, 15);
+    EXPECT_EQ(watcher->reachedAt, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, FixedStepTweens,
+                         ::testing::Values(1.0f / 144.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.13f));
