@@ -125,6 +125,8 @@ bool AppValueController::ChangeBalance(int& balance, const std::string& key, int
 
 bool AppValueController::GameMoneyEconomy(int fee) {
     if (!ChangeBalance(MONEY, MONEYName, fee)) return false;
+    // A fee of nothing moves no coins, so it is no income or spending to report.
+    if (fee == 0) return true;
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance) {
         analytics->AnalyticBalanceVirtualEconomy(fee >= 1, EconomyCurrencies::Money, static_cast<float>(fee),
                                                  EconomyItemType::Default, "Money");

@@ -80,10 +80,9 @@ void SetUsable(const Ref<Button>& button, bool usable) {
     if (Button* b = button.Get()) b->interactable = usable;
 }
 
-/// Opening a box spends every key in storage; the opens left on this visit are counted apart.
-void SpendStoredKeys() {
-    if (AppValueController::Instance) AppValueController::Instance->KEY = 0;
-    if (GameManager::Instance) PrefsStore::SetInt(GameManager::Instance->KeyPlayerPrefString, 0);
+/// Opening a box spends one key, in memory and in storage, so the stored count is the one shown.
+void SpendOneKey() {
+    if (GameManager::Instance) GameManager::Instance->SetKey(-1);
 }
 
 }  // namespace
@@ -135,7 +134,7 @@ Sequence UIChestReward::ScaleImage(int index) {
     if (button) button->interactable = false;
     SetUsable(BackButton, false);
     KeyCountFor -= 1;
-    SpendStoredKeys();
+    SpendOneKey();
     KeyImageUpdate();
     if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Chest);
 
@@ -248,7 +247,10 @@ void UIChestReward::SetADSRewardCoinButton() {
 }
 
 void UIChestReward::SetBackButton() {
-    if (LevelController* levels = LevelController::Instance) {
+    // Only a level just won goes on to the next one; from the menu the same level waits to be played.
+    const GameManager* game = GameManager::Instance;
+    LevelController* levels = LevelController::Instance;
+    if (game && game->IsLevelSuccess && levels) {
         levels->LevelInclude();
         levels->GenerateLevel();
     }

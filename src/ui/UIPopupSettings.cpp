@@ -10,6 +10,7 @@
 #include "platform/sdk/Browser.h"
 #include "platform/ui/Image.h"
 #include "progress/AppValueController.h"
+#include "services/SoundManager.h"
 #include "ui/UIManager.h"
 
 REGISTER_COMPONENT(UIPopupSettings, Field("VibrateIcon", &UIPopupSettings::VibrateIcon),
@@ -63,9 +64,12 @@ void UIPopupSettings::CheckSprites() {
 void UIPopupSettings::SetSoundButton() {
     const AppValueController* profile = AppValueController::Instance;
     if (!profile) return;
-    // The sound manager reads the switch before each effect, so nothing else needs telling.
+    // One switch for effects and music. The effects read it before each sound; the music reads its
+    // own key at start, so it is written with the switch and the music player told at once.
     const bool on = !SoundOn();
     PrefsStore::SetString(profile->SoundIndexText, on ? "1" : "0");
+    PrefsStore::SetString(profile->MusicIndexText, on ? "1" : "0");
+    if (SoundManager::Instance) SoundManager::Instance->CheckSoundSystem();
     ShowSetting(SoundIcon, on);
 }
 

@@ -44,7 +44,7 @@ TEST_F(AppValueControllerTest, MoneyOperationRefusesWhatTheBalanceCannotTakeAndC
         const char* flow;
     };
     const Case cases[] = {
-        {1000, 0, true, 1000, "Sink"},
+        {1000, 0, true, 1000, nullptr},
         {1000, 250, true, 1250, "Source"},
         {1000, -1000, true, 0, "Sink"},
         {1000, -1001, false, 1000, nullptr},
@@ -62,8 +62,9 @@ TEST_F(AppValueControllerTest, MoneyOperationRefusesWhatTheBalanceCannotTakeAndC
         EXPECT_EQ(profile->GameMoneyEconomy(c.fee), c.accepted);
         EXPECT_EQ(profile->MONEY, c.after);
         EXPECT_EQ(PrefsStore::GetInt("MONEY"), c.after);
-        ASSERT_EQ(analytics->events().size(), eventsBefore + (c.accepted ? 1 : 0));
-        if (!c.accepted) continue;
+        // A fee of nothing is accepted but moves no coins, so nothing is reported.
+        ASSERT_EQ(analytics->events().size(), eventsBefore + (c.flow ? 1 : 0));
+        if (!c.flow) continue;
         const nlohmann::json& event = analytics->events().back();
         EXPECT_EQ(event["flow"], c.flow);
         EXPECT_EQ(event["currency"], "Money");

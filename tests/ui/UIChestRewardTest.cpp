@@ -98,9 +98,9 @@ TEST_P(ChestOpening, EachKeyOpensOneBoxThatShowsWhatItAdds) {
         const int added = Pending() - before;
         if (i < c.keys) {
             EXPECT_EQ(Amount(i), added) << i;
-            // The first open spends every stored key at once, whatever opens are left.
-            EXPECT_EQ(PrefsStore::GetInt("Key"), 0);
-            EXPECT_EQ(AppValueController::Instance->KEY, 0);
+            // Each open spends one key, and storage holds what the icons show.
+            EXPECT_EQ(PrefsStore::GetInt("Key"), c.keys - i - 1);
+            EXPECT_EQ(AppValueController::Instance->KEY, c.keys - i - 1);
             EXPECT_EQ(chest->KeyCountFor, c.keys - i - 1);
             EXPECT_EQ(LitKeys(), c.keys - i - 1);
         } else {
@@ -215,7 +215,7 @@ TEST_F(ChestScreen, TheChestFlightCountsFromTheBalanceWithoutPrefixAndCreditsAtT
     EXPECT_EQ(flight->CoinsParent->childCount(), 0) << "coins stay after arriving";
 }
 
-TEST_F(ChestScreen, TheMenuButtonOpensTheChestAndBackGoesOnToTheNextLevel) {
+TEST_F(ChestScreen, TheMenuButtonOpensTheChestAndBackReturnsToTheSameLevel) {
     SetKeys(0);
     Tap(*Menu()->gameObject()->transform()->Find("BottomBar/ChestButton")->gameObject());
     chest = FramesUntilShown<UIChestReward>(240);
@@ -223,7 +223,7 @@ TEST_F(ChestScreen, TheMenuButtonOpensTheChestAndBackGoesOnToTheNextLevel) {
     Frames(40);
     const int level = LevelController::Instance->CurrentLevelIndex;
     PressButton(chest->BackButton);
-    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level + 1);
+    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level);
     EXPECT_NE(FramesUntilShown<UIMainMenu>(240), nullptr);
     EXPECT_EQ(Shown<UIChestReward>(), nullptr);
 }

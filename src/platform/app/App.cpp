@@ -246,6 +246,7 @@ int App::Run(int argc, const char* const* argv) {
     }
     Screen::reportedWidth = o.screen ? o.screen->width : Screen::width;
     Screen::reportedHeight = o.screen ? o.screen->height : Screen::height;
+    Application::requestedQuality = o.quality;
     if (o.quality >= 0) Application::qualityLevel = o.quality;
     if (!o.assets.empty()) {
         TemplateLoader::SetAssetsRoot(o.assets);
