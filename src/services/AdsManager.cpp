@@ -110,15 +110,15 @@ void AdsManager::SkipFailedLevel() {
 }
 
 void AdsManager::GrantClaimReward() {
-    // The reward the claim button announces, credited here once; the screen's coins then fly from
-    // this manager, and the flight's end moves on to the next level.
+    // The reward the claim button announces, paid here once with the level's advance; the screen's
+    // coins then fly from this manager, and the flight's end builds the next level.
     UILevelSuccess* screen = Scene::Current()->FindObjectOfType<UILevelSuccess>();
     AppValueController* profile = AppValueController::Instance;
     if (!screen || !profile) {
         spdlog::debug("ads: no level-complete screen is open; the claim reward is not granted");
         return;
     }
-    profile->GameMoneyEconomy(UILevelSuccess::ClaimReward());
+    if (!screen->PayLevel(UILevelSuccess::ClaimReward())) return;
     StartSequence(this, screen->SpawnCoins());
 }
 

@@ -134,12 +134,18 @@ Sequence UIChestReward::ScaleImage(int index) {
     if (button) button->interactable = false;
     SetUsable(BackButton, false);
     KeyCountFor -= 1;
-    SpendOneKey();
+    const BoxParts parts = PartsOf(box, index);
+    bool skin = false;
+    {
+        // The key and what its box holds are stored together; the coins fly in afterwards.
+        PrefsBatch together;
+        SpendOneKey();
+        skin = TryWinSkin(parts.panel, parts.label);
+        if (!skin) CreditBox(parts.label);
+    }
     KeyImageUpdate();
     if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Chest);
 
-    const BoxParts parts = PartsOf(box, index);
-    const bool skin = TryWinSkin(parts.panel, parts.label);
     const Ref<UIChestReward> self(this);
     const Ref<GameObject> opened(box);
     ScaleThen(parts.chest, EndScale, ScaleDuration, [self, opened, parts, skin, duration = ScaleDuration] {
@@ -152,14 +158,15 @@ Sequence UIChestReward::ScaleImage(int index) {
             if (self && opened) self->OnBoxShown(opened, skin);
         });
     });
-
-    if (!skin) {
-        const int amount = DrawAmount();
-        if (parts.label) parts.label->text = std::to_string(amount);
-        if (AppValueController::Instance) AppValueController::Instance->RewardedCoin += amount;
-    }
     if (button) button->SetEnabled(false);
     co_await NextFrame();
+}
+
+void UIChestReward::CreditBox(Text* label) {
+    const int amount = DrawAmount();
+    if (label) label->text = std::to_string(amount);
+    AppValueController* profile = AppValueController::Instance;
+    if (profile && profile->GameMoneyEconomy(amount)) profile->RewardedCoin += amount;
 }
 
 int UIChestReward::DrawAmount() {
@@ -247,13 +254,11 @@ void UIChestReward::SetADSRewardCoinButton() {
 }
 
 void UIChestReward::SetBackButton() {
-    // Only a level just won goes on to the next one; from the menu the same level waits to be played.
+    // After a won level (whose payout has advanced the level number) the next level is built; from
+    // the menu the same level waits to be played.
     const GameManager* game = GameManager::Instance;
     LevelController* levels = LevelController::Instance;
-    if (game && game->IsLevelSuccess && levels) {
-        levels->LevelInclude();
-        levels->GenerateLevel();
-    }
+    if (game && game->IsLevelSuccess && levels) levels->GenerateLevel();
     UIChange(static_cast<int>(UIPrefabNames::MainMenu));
 }
 

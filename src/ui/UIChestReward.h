@@ -3,7 +3,8 @@
 // shows its coin amount and flies the coins into the balance; the random-unlock button opens the
 // remaining boxes for the player, a rewarded video refills the keys, and the back button goes on to
 // the next level after a won level, or to the main menu on the same level when the screen was opened
-// from the menu. Opening a box spends one key, in memory and in storage at once.
+// from the menu. Opening a box spends one key and pays what the box holds, both in one save; the
+// box's coin flight then only counts them in.
 //
 // A box may instead hold a ring skin of the store: with SkinRewardChance, while the store has a
 // locked skin, and once per visit at most. The skin is unlocked in the store's dataset at once.
@@ -98,6 +99,8 @@ public:
 private:
     int BoxCount() const;
     GameObject* Box(int index) const;
+    /// Draws the box's amount, shows it on `label` and pays it; its coins fly in later.
+    void CreditBox(Text* label);
     /// The box's amount: a drawn base plus the random addition, never below zero.
     int DrawAmount();
     /// Unlocks a random locked store skin when the box holds one, showing it on the box's panel.

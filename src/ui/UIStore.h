@@ -1,7 +1,8 @@
 #pragma once
 // The skin store: the ring skins of one category in a grid, category buttons to switch the grid,
-// an unlock button that pays the current price and, after a few seconds of a highlight hopping
-// between the locked skins, unlocks and selects one of them at random, and a rewarded ad that pays
+// an unlock button that pays the current price for one of the locked skins drawn at random, stored
+// unlocked and selected with the payment in one save, then shown after a few seconds of a highlight
+// hopping between the locked skins, and a rewarded ad that pays
 // the price's worth of coins. Which skins are unlocked and which is selected is the dataset kept
 // under "UIStoreItems"; the selected skin is also stored under "CurrentCirclePartName" and worn by
 // the ring. The video's coins fly from the video button to the coin counter in screen space while
@@ -100,9 +101,9 @@ public:
     void CheckNotPurchased();
     /// Selects the item at `index` of the shown category, if unlocked.
     void SetSelect(int index);
-    /// Unlocks NotPurchasedItems[ItemIndex] and selects it.
-    void SetBuy(int ItemIndex);
-    Sequence SetRandomSelectButtonAnimation();
+    /// The highlight hops over the skins that were locked, then the cells show the one the press
+    /// unlocked, stored already.
+    Sequence SetRandomSelectButtonAnimation(std::vector<std::string> candidates);
     void ResetRandomSelectAnimation();
     /// Labels, the unlock button and the applied skin.
     void UIUpdate();
@@ -120,6 +121,8 @@ protected:
     CoinCounter Counter() const override;
 
 private:
+    /// Selects `name` in `category` and stores the selection and the dataset.
+    void StoreSelection(Category& category, const std::string& name);
     std::vector<::UIStoreItemPrefab*> Cells() const;
     Category* ShownCategory();
     /// Usable exactly when the balance covers the price and the shown category has a locked skin.

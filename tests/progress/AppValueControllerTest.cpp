@@ -143,6 +143,7 @@ TEST_F(AppValueControllerTest, KeysReadOnceAtStartWithinZeroToThree) {
         ++game->FakeKeyCount;
         game->OnLevelSuccess();
         EXPECT_EQ(profile->KEY, std::min(c.held + 1, 3));
+        game->StoreKeys();
         EXPECT_EQ(PrefsStore::GetInt("Key"), profile->KEY);
         game->OnLevelStart();
     }

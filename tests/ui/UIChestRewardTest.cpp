@@ -183,10 +183,11 @@ TEST_F(ChestScreen, AnOpenBoxIgnoresTapsAndTheBackButtonWaitsForItsPanel) {
     EXPECT_EQ(chest->UserCount, std::vector<int>{0});
 }
 
-TEST_F(ChestScreen, TheChestFlightCountsFromTheBalanceWithoutPrefixAndCreditsAtTheLastCoin) {
+TEST_F(ChestScreen, TheChestFlightCountsInWhatTheBoxesPaidWithoutPrefix) {
     ASSERT_NE(ShowChest(0), nullptr);
     AppValueController* profile = AppValueController::Instance;
-    profile->GameMoneyEconomy(100 - profile->MONEY);
+    // The boxes paid 50 coins when they opened; the flight counts them in and pays nothing more.
+    profile->GameMoneyEconomy(150 - profile->MONEY);
     profile->RewardedCoin = 50;
     UICoinAnimation* flight = Box(2)->GetComponent<UICoinAnimation>();
     ASSERT_NE(flight, nullptr);
@@ -200,7 +201,7 @@ TEST_F(ChestScreen, TheChestFlightCountsFromTheBalanceWithoutPrefixAndCreditsAtT
     for (int frame = 0; frame < 60 * 6 && flight->RayBlockImage->activeSelf(); ++frame) {
         Frames(1);
         if (!flight->RayBlockImage->activeSelf()) break;
-        EXPECT_EQ(profile->MONEY, 100) << "credited before the last coin";
+        EXPECT_EQ(profile->MONEY, 150) << "paid again by the flight";
         if (counter->text == before) continue;
         ASSERT_EQ(counter->text.find('+'), std::string::npos);
         EXPECT_GE(std::stoi(counter->text), 100);
