@@ -193,21 +193,17 @@ void UIStore::SetSelect(int index) {
     const auto named = [&name](const Items& item) { return item.ItemName == name; };
     const auto locked = [&named](const Items& item) { return named(item) && !item.isBuyed; };
     if (std::any_of(category->items.begin(), category->items.end(), locked)) return;
-    StoreSelection(*category, name);
+    for (Items& item : category->items)
+        item.isSelected = named(item);
+    PrefsStore::SetString(PreferenceKeys::CurrentPlayerName, name);
+    PrefsStore::SetString(PreferenceKeys::CurrentCirclePartName, name);
     if (GameManager* game = GameManager::Instance) {
         game->CurrentCirclePartName = PrefsStore::GetString(PreferenceKeys::CurrentCirclePartName);
         game->SetCirclePart(game->CurrentCirclePartName);
     }
+    SaveDataset(true);
     CreateItems(CurrentCategoryIndex);
     UIUpdate();
-}
-
-void UIStore::StoreSelection(Category& category, const std::string& name) {
-    for (Items& item : category.items)
-        item.isSelected = item.ItemName == name;
-    PrefsStore::SetString(PreferenceKeys::CurrentPlayerName, name);
-    PrefsStore::SetString(PreferenceKeys::CurrentCirclePartName, name);
-    SaveDataset(true);
 }
 
 void UIStore::SetUnlockRandomButton() {
@@ -218,26 +214,28 @@ void UIStore::SetUnlockRandomButton() {
         return;
     // With nothing left to unlock here the press is refused: nothing is paid and the price stays.
     if (NotPurchasedItems.empty()) return;
-    // The skin is drawn now and stored with its price in one save, so a kill during the animation
-    // never leaves a price paid without its skin; the animation then shows what is already stored.
+    // The skin is drawn now and stored unlocked with its price in one save, so a kill during the
+    // animation never leaves a price paid without its skin; the animation then shows what is stored
+    // already, and its end selects the skin for the ring to wear.
     std::vector<std::string> candidates;
     for (const Items* item : NotPurchasedItems)
         candidates.push_back(item->ItemName);
     const std::string won =
         candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+    int position = 0;
     {
         PrefsBatch together;
         if (!profile->GameMoneyEconomy(-profile->StoreItemMoneyCost)) return;
         profile->StoreItemMoneyCost += profile->HaveItemMoneyMultiplier;
         PrefsStore::SetInt(PreferenceKeys::ItemPrice, profile->StoreItemMoneyCost);
-        StoreDataset::Unlock(*category, won);
-        StoreSelection(*category, won);
+        position = StoreDataset::Unlock(*category, won);
+        SaveDataset(true);
     }
-    StartSequence(this, SetRandomSelectButtonAnimation(std::move(candidates)));
+    StartSequence(this, SetRandomSelectButtonAnimation(std::move(candidates), position));
     UIUpdate();
 }
 
-Sequence UIStore::SetRandomSelectButtonAnimation(std::vector<std::string> candidates) {
+Sequence UIStore::SetRandomSelectButtonAnimation(std::vector<std::string> candidates, int unlocked) {
     ShowBlocker(true);
     ResetRandomSelectAnimation();
     AnimationTimerActive = true;
@@ -267,10 +265,8 @@ Sequence UIStore::SetRandomSelectButtonAnimation(std::vector<std::string> candid
     }
     OUT = 0.0f;
     t = 0.0f;
-    // The cells rebuilt from the stored dataset show the unlocked skin selected.
     if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Unlock);
-    CreateItems(CurrentCategoryIndex);
-    UIUpdate();
+    SetSelect(unlocked);
     co_await NextFrame();
     co_await WaitSeconds(1.0f);
     ShowBlocker(false);

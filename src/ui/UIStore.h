@@ -1,7 +1,7 @@
 #pragma once
 // The skin store: the ring skins of one category in a grid, category buttons to switch the grid,
 // an unlock button that pays the current price for one of the locked skins drawn at random, stored
-// unlocked and selected with the payment in one save, then shown after a few seconds of a highlight
+// unlocked with the payment in one save, then shown and selected after a few seconds of a highlight
 // hopping between the locked skins, and a rewarded ad that pays
 // the price's worth of coins. Which skins are unlocked and which is selected is the dataset kept
 // under "UIStoreItems"; the selected skin is also stored under "CurrentCirclePartName" and worn by
@@ -101,9 +101,9 @@ public:
     void CheckNotPurchased();
     /// Selects the item at `index` of the shown category, if unlocked.
     void SetSelect(int index);
-    /// The highlight hops over the skins that were locked, then the cells show the one the press
-    /// unlocked, stored already.
-    Sequence SetRandomSelectButtonAnimation(std::vector<std::string> candidates);
+    /// The highlight hops over the skins that were locked, then the skin the press unlocked (at
+    /// `unlocked` in the shown category, stored already) is selected.
+    Sequence SetRandomSelectButtonAnimation(std::vector<std::string> candidates, int unlocked);
     void ResetRandomSelectAnimation();
     /// Labels, the unlock button and the applied skin.
     void UIUpdate();
@@ -121,8 +121,6 @@ protected:
     CoinCounter Counter() const override;
 
 private:
-    /// Selects `name` in `category` and stores the selection and the dataset.
-    void StoreSelection(Category& category, const std::string& name);
     std::vector<::UIStoreItemPrefab*> Cells() const;
     Category* ShownCategory();
     /// Usable exactly when the balance covers the price and the shown category has a locked skin.

@@ -1,7 +1,8 @@
 // The screens' paths as a player walks them, each row a way a player used to lose or gain what the
 // screens promised: the chest's back button, the keys a box spends, the sound switch and the music,
-// the failed screen's countdown under the skip video; and what the economy and the menu report to
-// analytics on the way.
+// the failed screen's countdown under the skip video; what the economy and the menu report to
+// analytics on the way; and what each payment stores with it, at once, for a kill at the next
+// moment to find (what is stored when a frame ends is what the next save writes).
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "ui/UILevelSuccess.h"
 #include "ui/UIMainMenu.h"
 #include "ui/UIPopupSettings.h"
+#include "ui/UIStore.h"
 
 namespace {
 
@@ -86,6 +88,22 @@ public:
         return failed;
     }
     static std::string Counter(const UILevelFailed& failed) { return failed.HeartCounterText->text; }
+    static int StoredMoney() { return PrefsStore::GetInt("MONEY"); }
+    static void HoldMoney(int money) {
+        AppValueController::Instance->MONEY = money;
+        PrefsStore::SetInt("MONEY", money);
+    }
+    /// A won level's screen: 15 coins at a multiplier of 2, and `held` keys, of which one is the
+    /// run's, held but not stored yet.
+    UILevelSuccess* LevelCompleteWith(int held) {
+        AppValueController::Instance->MoneyRewardOnLevelEnd = 15;
+        GameManager::Instance->RewardMultiplier = 2.0f;
+        SetKeys(held - 1);
+        AppValueController::Instance->KEY = held;
+        GameManager::Instance->IsLevelSuccess = true;
+        Request(UIPrefabNames::UILevelSuccess);
+        return FramesUntilShown<UILevelSuccess>();
+    }
     /// Resource events whose amount is 0.
     int ZeroResourceEvents() const {
         int zero = 0;
@@ -230,6 +248,81 @@ const PathCase kAnalyticsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Analytics, ScreenPaths, ::testing::ValuesIn(kAnalyticsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const PathCase kPaymentCases[] = {
+    {"TheStoresPriceIsStoredWithTheSkinItUnlocks", AdScript::Finish, 0.2f,
+     [](ScreenPaths& t) {
+         t.HoldMoney(20000);
+         t.Request(UIPrefabNames::UIShop);
+         UIStore* store = t.FramesUntilShown<UIStore>(240);
+         ASSERT_NE(store, nullptr);
+         t.Seconds(1.0f);
+         const int unlocked = PrefsStore::GetInt("HaveItemsCount");
+         store->SetUnlockRandomButton();
+         t.Frames(1);
+         ASSERT_TRUE(store->AnimationTimerActive);
+         EXPECT_EQ(t.StoredMoney(), 20000 - 4500);
+         EXPECT_EQ(PrefsStore::GetInt("HaveItemsCount"), unlocked + 1);
+     }},
+    {"AClaimIsStoredWithTheLevelItAdvancesAndTheRunsKeys", AdScript::Finish, 0.2f,
+     [](ScreenPaths& t) {
+         const int level = t.Level();
+         const int money = t.StoredMoney();
+         UILevelSuccess* success = t.LevelCompleteWith(2);
+         ASSERT_NE(success, nullptr);
+         success->SetRewardButton();
+         for (int frame = 0; frame < 60 && t.StoredMoney() == money; ++frame)
+             t.Frames(1);
+         // The coins have only begun to fly.
+         ASSERT_EQ(t.Shown<UILevelSuccess>(), success);
+         EXPECT_EQ(t.StoredMoney(), money + 60);
+         EXPECT_EQ(PrefsStore::GetInt("CurrentLevelIndex"), level + 1);
+         EXPECT_EQ(PrefsStore::GetInt("Key"), 2);
+         ASSERT_NE(t.FramesUntilShown<UIMainMenu>(600), nullptr);
+         EXPECT_EQ(t.Level(), level + 1);
+         EXPECT_EQ(t.StoredMoney(), money + 60);
+     }},
+    {"ADeclineWithThreeKeysIsStoredWithItsLevelBeforeTheChest", AdScript::Finish, 0.2f,
+     [](ScreenPaths& t) {
+         const int level = t.Level();
+         const int money = t.StoredMoney();
+         UILevelSuccess* success = t.LevelCompleteWith(3);
+         ASSERT_NE(success, nullptr);
+         success->SetNoThanksButton();
+         success->SetNoThanksButton();
+         ASSERT_NE(t.FramesUntilShown<UIChestReward>(240), nullptr);
+         EXPECT_EQ(t.StoredMoney(), money + 30) << "paid once";
+         EXPECT_EQ(PrefsStore::GetInt("CurrentLevelIndex"), level + 1);
+         EXPECT_EQ(PrefsStore::GetInt("Key"), 3);
+         t.Shown<UIChestReward>()->SetBackButton();
+         ASSERT_NE(t.FramesUntilShown<UIMainMenu>(240), nullptr);
+         EXPECT_EQ(t.Level(), level + 1);
+     }},
+    {"AChestBoxIsPaidWithTheKeyItSpends", AdScript::Finish, 0.2f,
+     [](ScreenPaths& t) {
+         t.SetKeys(3);
+         UIChestReward* chest = t.ChestFromTheMenu();
+         ASSERT_NE(chest, nullptr);
+         const int money = t.StoredMoney();
+         chest->OpenBox(4);
+         const Text* label = chest->ItemContentParent->GetChild(4)
+                                 ->GetChild(0)
+                                 ->GetChild(1)
+                                 ->GetChild(2)
+                                 ->gameObject()
+                                 ->GetComponent<Text>();
+         const int amount = std::stoi(label->text);
+         EXPECT_EQ(t.StoredMoney(), money + amount);
+         EXPECT_EQ(PrefsStore::GetInt("Key"), 2);
+         // The flight counts the coins in and pays nothing more.
+         t.Seconds(5.0f);
+         EXPECT_EQ(t.StoredMoney(), money + amount);
+         EXPECT_EQ(AppValueController::Instance->MONEY, money + amount);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Payments, ScreenPaths, ::testing::ValuesIn(kPaymentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
