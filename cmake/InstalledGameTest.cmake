@@ -14,7 +14,8 @@ endif()
 file(MAKE_DIRECTORY ${WORK_DIR}/moved)
 file(RENAME ${installed} ${moved})
 foreach(file bin/ringroll share/applications/ringroll.desktop share/icons/hicolor/256x256/apps/ringroll.png
-             share/ringroll/assets/scene/game.json share/ringroll/Resources/Sound/Coin.wav
+             share/ringroll/assets/scene/game.json share/ringroll/assets/privacy.html
+             share/ringroll/Resources/Sound/Coin.wav
              share/ringroll/Resources/Sound/Music.ogg
              share/ringroll/Resources/templates/Buildings.json)
     if(NOT EXISTS ${moved}/${file})

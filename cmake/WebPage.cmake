@@ -1,4 +1,5 @@
 # The browser build of the game: index.html (web/shell.html), index.js, index.wasm and index.data,
+# with manifest.webmanifest, icon-192.png, icon-512.png and the service worker sw.js,
 # the game's files packed for the page's file system: the designer data, the font, and the
 # resources a native build generated (sounds, scenery, skin pictures), since the generators are
 # native programs. GameFolders finds assets/ and Resources/ beside the program, at / in the page.
@@ -9,6 +10,10 @@ set(RINGROLL_NATIVE_RESOURCES ${RINGROLL_NATIVE_BUILD}/Resources)
 if(NOT EXISTS ${RINGROLL_NATIVE_RESOURCES}/Sound/Music.ogg)
     message(FATAL_ERROR "ringroll web: no generated resources in ${RINGROLL_NATIVE_RESOURCES}; "
                         "build them natively first (scripts/web/build.sh does)")
+endif()
+if(NOT EXISTS ${RINGROLL_NATIVE_BUILD}/gen_icon)
+    message(FATAL_ERROR "ringroll web: no icon tool in ${RINGROLL_NATIVE_BUILD}; "
+                        "build gen_icon natively first (scripts/web/build.sh does)")
 endif()
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 find_program(RINGROLL_NODE node REQUIRED)
@@ -28,13 +33,36 @@ target_link_options(ringroll PRIVATE -Oz
     # SHELL: keeps each flag with its value (CMake drops repeated options otherwise).
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/lifecycle.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${RINGROLL_NATIVE_RESOURCES}@/Resources"
     "SHELL:--preload-file ${web_font}@${web_font}")
 # The page is made again when any file packed into it changes.
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${RINGROLL_NATIVE_RESOURCES}/*)
 set_property(TARGET ringroll APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html
-             ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${web_packed})
+             ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/lifecycle.js
+             ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${web_packed})
+
+# The page as an installable app: its manifest, the icons the native build's icon tool paints, and
+# the service worker that keeps the build for offline play, sealed with the hashes of all of them
+# (web/seal.mjs, which also writes the compressed copies the server sends).
+set(web_icon_tool ${RINGROLL_NATIVE_BUILD}/gen_icon)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+                   COMMAND ${web_icon_tool} ${CMAKE_BINARY_DIR}/icon-192.png 192
+                   COMMAND ${web_icon_tool} ${CMAKE_BINARY_DIR}/icon-512.png 512
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_BINARY_DIR}
+                   COMMAND ${RINGROLL_NODE} ${CMAKE_SOURCE_DIR}/web/seal.mjs ${CMAKE_BINARY_DIR}
+                   DEPENDS ringroll ${web_icon_tool} ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+                           ${CMAKE_SOURCE_DIR}/web/service-worker.js ${CMAKE_SOURCE_DIR}/web/seal.mjs
+                   COMMENT "Sealing the page for offline play"
+                   VERBATIM)
+add_custom_target(web_seal ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
+
+# The privacy policy that the settings' link opens sits beside the game's page, as a page of its own.
+add_custom_command(TARGET ringroll POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/privacy.html
+                           $<TARGET_FILE_DIR:ringroll>/privacy.html
+                   VERBATIM)
 
 # The page played in headless Chromium (web/test/browser.test.mjs), labelled web: `ctest --preset web`.
 enable_testing()

@@ -80,7 +80,7 @@ void CharacterController::OnTriggerEnter(Collider* other) {
     if (IsObstacle(*other)) {
         const CircleManager* ring = CircleManager::Instance;
         if (ring && ring->ComboActive) return;
-        StartSequence(this, game->GameOver());
+        StartSequence(this, game->GameOver(FailCause::Obstacle));
     }
     if (object->CompareTag("Key")) {
         ++game->FakeKeyCount;

@@ -232,11 +232,12 @@ void GameManager::BeginRun() {
     ReportProgression(ProgressionStatus::Start);
 }
 
-Sequence GameManager::GameOver() {
+Sequence GameManager::GameOver(FailCause cause) {
     CircleManager* ring = CircleManager::Instance;
     if (ring && ring->ComboActive) co_return;
     if (IsGameOver) co_return;
     IsGameOver = true;
+    CountFail(cause);
     // However the wait below ends, a fail that still stands opens its screen, so a cut sequence never
     // strands the player; a level rebuilt meanwhile is not failed any more.
     auto showFailed = OnExit([game = Ref<GameManager>(this)] {
@@ -261,6 +262,13 @@ Sequence GameManager::GameOver() {
             body->useGravity = true;
     }
     co_await WaitSeconds(2.0f, "fail");
+}
+
+void GameManager::CountFail(FailCause cause) {
+    LastFailCause = cause;
+    const int level = CurrentLevel();
+    FailsInARow = level == FailStreakLevel ? FailsInARow + 1 : 1;
+    FailStreakLevel = level;
 }
 
 void GameManager::OpenCirclePartsRigidbodies() {
@@ -295,6 +303,7 @@ void GameManager::ReleasePart(GameObject* part, int minX, int maxX) {
 void GameManager::OnLevelSuccess() {
     if (IsLevelSuccess) return;
     IsLevelSuccess = true;
+    FailsInARow = 0;
     if (AppValueController* profile = AppValueController::Instance) {
         profile->MoneyRewardOnLevelEnd = CollectedCoinCount;
         profile->COLLECTEDCIRCLEPARTS = CollectedCirclePartCount;

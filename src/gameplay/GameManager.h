@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/FailCause.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -125,6 +126,11 @@ public:
     Ref<UIGamePlay> uIGamePlay;
     /// Parent of the flying sprites, the UI object named "UITempTransform"; cached on first use.
     Ref<GameObject> uITempTransform;
+    /// Why the last run failed; the failed screen says it.
+    FailCause LastFailCause = FailCause::None;
+    /// Fails in a row on level FailStreakLevel; a win or a fail on another level starts the count anew.
+    int FailsInARow = 0;
+    int FailStreakLevel = 0;
 
     void Awake() override;
     void Start() override;
@@ -142,8 +148,8 @@ public:
     /// Sets the run going: the run's flag, the keys counted from the held ones, the runner out of its
     /// dance, the progression start reported. Each call repeats all of it, as each play tap does.
     void BeginRun();
-    /// The fail sequence; the caller starts it on its own component.
-    Sequence GameOver();
+    /// The fail sequence; the caller starts it on its own component and says why the run fails.
+    Sequence GameOver(FailCause cause = FailCause::None);
     void OnLevelSuccess();
     /// Adds `amount` to the profile's keys, within 0..MaxKeyCount, and stores the count.
     void SetKey(int amount);
@@ -173,6 +179,7 @@ private:
     Sequence WatchParts(std::vector<Ref<GameObject>> parts);
     void BurstConfetti(float z) const;
     void ShowLevelComplete();
+    void CountFail(FailCause cause);
 
     Ref<GameObject> InstantiatedCarPrefab;
     void ReleasePart(GameObject* part, int minX, int maxX);

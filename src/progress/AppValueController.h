@@ -48,7 +48,8 @@ public:
     std::string QualityIndexText = "QualityIndex";
     std::string SoundIndexText = "SoundIndex";
     std::string MusicIndexText = "MusicIndex";
-    std::string PrivacyLink = "https://ringroll.example.com/privacy";
+    /// The privacy policy: a page shipped in the game's data by file name, or a web address.
+    std::string PrivacyLink = "privacy.html";
     std::string InstagramLink = "https://www.instagram.com/ringrollgame";
     std::string TwitterLink = "https://twitter.com/ringrollgame";
     /// The player record; holds the template's record until a stored one is read.

@@ -28,6 +28,8 @@ inline constexpr std::string_view UIStoreItems = "UIStoreItems";
 inline constexpr std::string_view DamagedPlayerData = "PlayerDataDamaged";
 /// A stored store dataset that could not be read, kept so that it can still be looked into.
 inline constexpr std::string_view DamagedStoreItems = "UIStoreItemsDamaged";
+/// 1 once the player has rolled the ring with a drag; the first-run hint then stays away.
+inline constexpr std::string_view DragHintSeen = "DragHintSeen";
 
 inline constexpr PreferenceKey All[] = {
     {"FIRSTRUNAPP", PreferenceType::Text},
@@ -52,6 +54,7 @@ inline constexpr PreferenceKey All[] = {
     {UIStoreItems, PreferenceType::Text},
     {DamagedPlayerData, PreferenceType::Text},
     {DamagedStoreItems, PreferenceType::Text},
+    {DragHintSeen, PreferenceType::Integer},
 };
 
 /// The listed key of that name, or null.

@@ -231,23 +231,23 @@ void CircleManager::AngleControl() {
     if (RoadType < 2 || RoadType > 7 || Grounded()) return;
     switch (RoadType) {
         case 2:
-            b > 0.0f ? Fail() : LeftLeanTest(b);
+            b > 0.0f ? Fail(FailCause::LeanLeft) : LeftLeanTest(b);
             break;
         case 3:
-            b < 0.0f ? Fail() : RightLeanTest(b);
+            b < 0.0f ? Fail(FailCause::LeanRight) : RightLeanTest(b);
             break;
         case 4:
             if (b >= CurrentStickWayAngle - StickTolerance && b <= CurrentStickWayAngle + StickTolerance) {
                 Ride(4);
             } else {
-                Fail();
+                Fail(FailCause::OntoTheRails);
             }
             break;
         case 5:
             if (b >= -HollowReach && b <= HollowReach) {
                 // The half on the far side of the lean has to bridge the empty centre.
                 const int n = b >= 0.0f ? LeftObjectsCount : RightObjectsCount;
-                if (PartDegrees * static_cast<float>(n) < HollowGap) Fail();
+                if (PartDegrees * static_cast<float>(n) < HollowGap) Fail(FailCause::TooShortForTheGap);
                 Ride(3);
             } else if (b < -90.0f) {
                 LeftLeanTest(b);
@@ -256,10 +256,10 @@ void CircleManager::AngleControl() {
             }
             break;
         case 6:
-            b < QuarterLean ? Fail() : RightLeanTest(b);
+            b < QuarterLean ? Fail(FailCause::LeanFurtherRight) : RightLeanTest(b);
             break;
         case 7:
-            b > -QuarterLean ? Fail() : LeftLeanTest(b);
+            b > -QuarterLean ? Fail(FailCause::LeanFurtherLeft) : LeftLeanTest(b);
             break;
     }
 }
@@ -275,7 +275,7 @@ void CircleManager::LeftLeanTest(float tilt) {
     if (tilt + PartDegrees * static_cast<float>(RightObjectsCount) + LeanMargin > -90.0f) {
         Ride(1);
     } else {
-        Fail();
+        Fail(FailCause::TooShortForTheRoll);
     }
 }
 
@@ -284,7 +284,7 @@ void CircleManager::RightLeanTest(float tilt) {
     if (tilt - PartDegrees * static_cast<float>(LeftObjectsCount) + LeanMargin < 90.0f) {
         Ride(2);
     } else {
-        Fail();
+        Fail(FailCause::TooShortForTheRoll);
     }
 }
 
@@ -302,8 +302,8 @@ void CircleManager::SetFlying(bool flying) {
     if (game && game->anim) game->anim->SetBool("Flying", flying);
 }
 
-void CircleManager::Fail() {
-    if (GameManager* game = GameManager::Instance) StartSequence(this, game->GameOver());
+void CircleManager::Fail(FailCause cause) {
+    if (GameManager* game = GameManager::Instance) StartSequence(this, game->GameOver(cause));
 }
 
 int CircleManager::MinIndex(const std::vector<Ref<GameObject>>& marked) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/FailCause.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -150,7 +151,8 @@ private:
     void Ride(int trailStatus);
     void SetTrails(int trailStatus);
     void SetFlying(bool flying);
-    void Fail();
+    /// Fails the run, saying why; a combo forgives it.
+    void Fail(FailCause cause);
 
     SequenceHandle combo_;
 };

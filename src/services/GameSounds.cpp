@@ -104,17 +104,22 @@ Buffer Coin() {
     return Finished(out);
 }
 
-// Parts breaking off: a dull crash, a few crackles and a falling thud.
+// Parts breaking off: a dull crash, a few crackles and a falling thud. The crash is noise with its
+// rumble taken out and the thud falls only to the bottom of what a phone plays, so the break is heard
+// on a phone's speaker, not only felt on headphones.
 Buffer Break() {
     Buffer out;
-    Noise crash = Burst(0.02f, 0.8f, 0.25f, false, 11);
+    Noise crash = Burst(0.02f, 0.4f, 0.05f, true, 11);
     crash.envelope.release = 0.3f;
     AddNoise(out, 0.0, crash);
+    Noise body = Burst(0.03f, 0.5f, 0.35f, false, 12);
+    body.envelope.release = 0.2f;
+    AddNoise(out, 0.0, body);
     const std::array<double, 4> crackles = {0.0, 0.04, 0.09, 0.15};
     for (std::size_t i = 0; i < crackles.size(); ++i) {
         AddNoise(out, crackles[i], Burst(0.006f, 0.35f, 0.4f, true, 23 + static_cast<uint32_t>(i)));
     }
-    AddNote(out, 0.0, Glide(220.0f, 70.0f, 0.2f, 0.5f, {1.0f, 0.5f, 0.3f}));
+    AddNote(out, 0.0, Glide(520.0f, 300.0f, 0.2f, 0.5f, {1.0f, 0.6f, 0.4f, 0.2f}));
     return Finished(out);
 }
 
@@ -133,12 +138,15 @@ Buffer Combo() {
     return Finished(out);
 }
 
-// The character's kick: a deep falling thump with a click on top.
+// The character's kick: a falling thump with a click on top. A phone's speaker plays nothing of a
+// fundamental below about 300 Hz, so the thump falls from high to just above that, and its
+// harmonics, which the ear hears as the deep note they belong to, carry the weight.
 Buffer Kick() {
     Buffer out;
     AddNote(out, 0.0,
-            Shaped(Glide(160.0f, 45.0f, 0.15f, 0.9f, {1.0f, 0.2f}), Envelope{0.002f, 0.12f, 0.0f, 0.15f}));
-    AddNoise(out, 0.0, Burst(0.005f, 0.4f, 0.5f, false, 5));
+            Shaped(Glide(640.0f, 320.0f, 0.15f, 0.9f, {1.0f, 0.55f, 0.35f, 0.2f}),
+                   Envelope{0.002f, 0.1f, 0.0f, 0.12f}));
+    AddNoise(out, 0.0, Burst(0.006f, 0.5f, 0.5f, false, 5));
     return Finished(out, 0.8f);
 }
 
@@ -159,10 +167,11 @@ Buffer Win() {
 Buffer Fail() {
     Buffer out;
     const std::vector<float> muted = {1.0f, 0.35f, 0.2f, 0.1f};
+    // Each "wah" dies away rather than holding, so the fail is no louder than a win.
     AddRun(out, 0.0, 0.32, std::array<float, 3>{67, 66, 65}, [&muted](float midi) {
-        return Shaped(Pluck(midi, 0.45f, 0.28f, muted), Envelope{0.02f, 0.3f, 0.7f, 0.1f});
+        return Shaped(Pluck(midi, 0.45f, 0.28f, muted), Envelope{0.02f, 0.15f, 0.35f, 0.1f});
     });
-    const Note last = Shaped(Pluck(64, 0.45f, 0.5f, muted), Envelope{0.02f, 0.4f, 0.7f, 0.1f});
+    const Note last = Shaped(Pluck(64, 0.45f, 0.5f, muted), Envelope{0.02f, 0.25f, 0.35f, 0.1f});
     AddNote(out, 0.96, Vibrato(last, 6.0f, 25.0f));
     return Finished(out);
 }
@@ -184,9 +193,10 @@ Buffer Key() {
 // The chest: a creaking lid, a pop and a rising sparkle.
 Buffer ChestOpen() {
     Buffer out;
-    const Note creak = Glide(90.0f, 140.0f, 0.3f, 0.35f, {1.0f, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f});
+    // The creak's rasp is its upper harmonics; its fundamental sits where a phone still plays it.
+    const Note creak = Glide(310.0f, 420.0f, 0.3f, 0.35f, {1.0f, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f});
     AddNote(out, 0.0, Vibrato(Shaped(creak, Envelope{0.05f, 1.0f, 0.6f, 0.1f}), 18.0f, 60.0f));
-    AddNoise(out, 0.3, Burst(0.01f, 0.5f, 0.3f, false, 13));
+    AddNoise(out, 0.3, Burst(0.01f, 0.5f, 0.05f, true, 13));
     AddRun(out, 0.35, 0.05, std::array<float, 6>{84, 88, 91, 96, 100, 103}, [](float midi) {
         return Pluck(midi, 0.25f, 0.2f, {1.0f, 0.2f});
     });

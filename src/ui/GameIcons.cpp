@@ -1,5 +1,6 @@
 // The game's icons: coin, key and unlit key, burst, heart, chest, lock, star in colour; play, gear,
-// sound, vibrate, privacy and close in white, to be tinted by the Image's colour.
+// sound, vibrate, privacy and close in white, to be tinted by the Image's colour; the hand that
+// shows a drag, and the slash laid over the icon of a setting switched off.
 
 #include "platform/ui/IconLibrary.h"
 #include "platform/ui/IconPainter.h"
@@ -214,6 +215,28 @@ void Close(IconPainter& painter) {
         Hex(0xFFFFFF));
 }
 
+/// A hand pointing up with its index finger, white with a dark edge so it reads over the road.
+float HandShape(Vector2 p) {
+    const float finger = Box(p, {-0.12f, 0.34f}, {0.13f, 0.52f}, 0.13f);
+    float knuckles = Box(p, {0.08f, -0.32f}, {0.42f, 0.4f}, 0.2f);
+    for (float x : {0.16f, 0.4f})
+        knuckles = Union(knuckles, Circle(p, {x, 0.02f}, 0.14f));
+    const float thumb = Segment(p, {-0.3f, -0.18f}, {-0.52f, 0.08f}, 0.13f);
+    const float cuff = Box(p, {0.08f, -0.8f}, {0.34f, 0.12f}, 0.05f);
+    return Union(Union(finger, knuckles), Union(thumb, cuff));
+}
+
+void Hand(IconPainter& painter) {
+    Outlined(painter, HandShape, 0.07f, Hex(0x2B2E6B), Vertical(Hex(0xFFFFFF), Hex(0xE4E8F2)));
+}
+
+/// A bar from top left to bottom right, dark with a white edge, so a crossed-out icon reads as off
+/// by its shape on any colour and to any eye.
+void Slash(IconPainter& painter) {
+    const auto bar = [](Vector2 p) { return Segment(p, {-0.78f, 0.78f}, {0.78f, -0.78f}, 0.1f); };
+    Outlined(painter, bar, 0.08f, Hex(0xFFFFFF), [](Vector2) { return Hex(0x2B2E6B); });
+}
+
 const bool registered [[maybe_unused]] =
     IconLibrary::Register("coin", Coin) && IconLibrary::Register("key", Key) &&
     IconLibrary::Register("keyoff", KeyOff) && IconLibrary::Register("burst", Burst) &&
@@ -221,6 +244,7 @@ const bool registered [[maybe_unused]] =
     IconLibrary::Register("lock", Lock) && IconLibrary::Register("star", StarIcon) &&
     IconLibrary::Register("play", Play) && IconLibrary::Register("gear", Gear) &&
     IconLibrary::Register("sound", Sound) && IconLibrary::Register("vibrate", Vibrate) &&
-    IconLibrary::Register("privacy", Privacy) && IconLibrary::Register("close", Close);
+    IconLibrary::Register("privacy", Privacy) && IconLibrary::Register("close", Close) &&
+    IconLibrary::Register("hand", Hand) && IconLibrary::Register("slash", Slash);
 
 }  // namespace

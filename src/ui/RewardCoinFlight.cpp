@@ -7,6 +7,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/data/Template.h"
 #include "platform/sequence/SequenceRunner.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -112,12 +113,14 @@ Vector2 RewardCoinFlight::StartPoint() const {
     return button ? PositionIn(rules_.scatter, *button) : Vector2(0.0f);
 }
 
+// The middle of the end point's rect, wherever its pivot sits (an icon pinned by its left edge) and
+// whatever frames lie between it and the coins, so every coin lands on the icon itself.
 Vector2 RewardCoinFlight::FlyTarget() const {
     const Transform* end = FinalTransform.Get();
     if (!end) return Vector2(0.0f);
-    if (rules_.fly == CoinSpace::World) return Vector2(end->position());
-    const Transform* parent = end->parent();
-    return Vector2(end->localPosition()) + (parent ? Vector2(parent->localPosition()) : Vector2(0.0f));
+    const Vector2 centre = RectTransform::ScreenRectOf(*end->gameObject()).center();
+    if (rules_.fly == CoinSpace::World || !CoinsParent) return centre;
+    return Vector2(CoinsParent->InverseTransformPoint(Vector3(centre, 0.0f)));
 }
 
 Sequence RewardCoinFlight::CoinAnimation(GameObject* coinObject, int index) {
@@ -155,6 +158,8 @@ Sequence RewardCoinFlight::CoinAnimation(GameObject* coinObject, int index) {
         co_await NextFrame("coin fly");
     }
 
+    // A coin that has done its flight goes, so none is left lying by the counter.
+    if (coin) Destroy(coin.Get());
     if (rules_.rewriteAfterFly) Write(counter, std::to_string(shown));
     co_await NextFrame();
 }

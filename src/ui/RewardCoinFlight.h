@@ -7,7 +7,7 @@
 //
 // A member, and how it is started (Rules are fixed when the member is made):
 //
-//     // Level complete: all in the coin parent's local frame, coins stay on the counter, which runs
+//     // Level complete: all in the coin parent's local frame; the counter runs
 //     // up to the balance the claim has just made.
 //     UILevelSuccess() : RewardCoinFlight({.scatter = CoinSpace::Local, .fly = CoinSpace::Local}) {}
 //     GameObject* InputBlocker() const override { return RayLimiterImage; }
@@ -43,10 +43,11 @@
 // counter or a blocker (the level-failed screen) overrides neither.
 //
 // The scatter phase moves each coin toward the start point plus its random offset; the fly phase
-// toward the end point. "Local" works in the coin parent's local frame: the start point is the
-// button's local position and the fly target is the end point's local position plus its parent's, so
-// the coin parent and the button's parent (and the end point's grandparent) must share one frame.
-// "World" works in screen pixels. Each coin runs on the member, so the coins stop with its screen.
+// toward the middle of the end point's rect. "Local" works in the coin parent's local frame: the
+// start point is the button's local position, so the coin parent and the button's parent must share
+// one frame, and the fly target is the end point's middle seen from the coin parent. "World" works in
+// screen pixels. A coin goes when its flight is done; each coin runs on the member, so the coins stop
+// with its screen.
 
 #include <string>
 #include <vector>

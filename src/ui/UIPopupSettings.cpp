@@ -6,15 +6,19 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Time.h"
+#include "platform/data/GameFolders.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/sdk/Browser.h"
 #include "platform/ui/Image.h"
 #include "progress/AppValueController.h"
 #include "services/SoundManager.h"
+#include "ui/SwitchLook.h"
 #include "ui/UIManager.h"
 
 REGISTER_COMPONENT(UIPopupSettings, Field("VibrateIcon", &UIPopupSettings::VibrateIcon),
                    Field("SoundIcon", &UIPopupSettings::SoundIcon),
+                   Field("VibrateLook", &UIPopupSettings::VibrateLook),
+                   Field("SoundLook", &UIPopupSettings::SoundLook),
                    Method("SetSoundButton", &UIPopupSettings::SetSoundButton),
                    Method("SetVibrateButton", &UIPopupSettings::SetVibrateButton),
                    Method("PrivacyButton", &UIPopupSettings::PrivacyButton),
@@ -22,8 +26,9 @@ REGISTER_COMPONENT(UIPopupSettings, Field("VibrateIcon", &UIPopupSettings::Vibra
 
 namespace {
 
-void ShowSetting(const Ref<Image>& icon, bool on) {
+void ShowSetting(const Ref<Image>& icon, const Ref<SwitchLook>& look, bool on) {
     if (Image* image = icon.Get()) image->SetAlpha(on ? UIPopupSettings::OnAlpha : UIPopupSettings::OffAlpha);
+    if (SwitchLook* shown = look.Get()) shown->Show(on);
 }
 
 /// Sound effects are on while their stored switch contains "1"; a missing or empty one is off.
@@ -57,8 +62,8 @@ void UIPopupSettings::Pause(bool paused) {
 }
 
 void UIPopupSettings::CheckSprites() {
-    ShowSetting(VibrateIcon, GameManager::Instance && GameManager::Instance->IsVibrateActive);
-    ShowSetting(SoundIcon, SoundOn());
+    ShowSetting(VibrateIcon, VibrateLook, GameManager::Instance && GameManager::Instance->IsVibrateActive);
+    ShowSetting(SoundIcon, SoundLook, SoundOn());
 }
 
 void UIPopupSettings::SetSoundButton() {
@@ -70,7 +75,7 @@ void UIPopupSettings::SetSoundButton() {
     PrefsStore::SetString(profile->SoundIndexText, on ? "1" : "0");
     PrefsStore::SetString(profile->MusicIndexText, on ? "1" : "0");
     if (SoundManager::Instance) SoundManager::Instance->CheckSoundSystem();
-    ShowSetting(SoundIcon, on);
+    ShowSetting(SoundIcon, SoundLook, on);
 }
 
 void UIPopupSettings::SetVibrateButton() {
@@ -79,11 +84,18 @@ void UIPopupSettings::SetVibrateButton() {
     game->IsVibrateActive = !game->IsVibrateActive;
     PrefsStore::SetInt(game->VibratePlayerPrefString, game->IsVibrateActive ? 1 : 0);
     game->CheckVibrate();
-    ShowSetting(VibrateIcon, game->IsVibrateActive);
+    ShowSetting(VibrateIcon, VibrateLook, game->IsVibrateActive);
 }
 
+// The policy ships with the game as a page in its data; a web address configured instead is opened too.
 void UIPopupSettings::PrivacyButton() {
-    if (AppValueController::Instance) Browser::OpenURL(AppValueController::Instance->PrivacyLink);
+    if (!AppValueController::Instance) return;
+    const std::string& link = AppValueController::Instance->PrivacyLink;
+    if (Browser::IsWebLink(link)) {
+        Browser::OpenURL(link);
+    } else {
+        Browser::OpenShippedPage(link, GameFolders::Assets());
+    }
 }
 
 void UIPopupSettings::SetOkayButton() {

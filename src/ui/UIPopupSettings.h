@@ -1,12 +1,13 @@
 #pragma once
 // The settings popup over the main menu: the sound and vibration switches, each shown by an icon
-// that fades when its setting is off, the privacy policy and the close button. While it is open
-// the game is paused and scaled time stands still.
+// that fades, a badge that greys and a slash and a word when its setting is off, the privacy policy and the
+// close button. While it is open the game is paused and scaled time stands still.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class Image;
+class SwitchLook;
 
 class UIPopupSettings : public Component {
 public:
@@ -14,6 +15,9 @@ public:
     Ref<Image> VibrateIcon;
     /// Opaque while sound effects are on, faded while off.
     Ref<Image> SoundIcon;
+    /// The badge, slash and state word of each switch.
+    Ref<SwitchLook> VibrateLook;
+    Ref<SwitchLook> SoundLook;
 
     /// Icon alpha of a setting that is on, and of one that is off.
     static constexpr float OnAlpha = 1.0f;

@@ -146,6 +146,7 @@ TEST_F(ObstacleTest, TheRunnerFailsOnAnObstacleEvenThroughAChildOfItsBody) {
     Frames(1, Time::fixedDeltaTime);
     runner->OnTriggerEnter(obstacle->transform()->GetChild(0)->gameObject()->GetComponent<Collider>());
     EXPECT_TRUE(game->IsGameOver);
+    EXPECT_EQ(game->LastFailCause, FailCause::Obstacle);
 }
 
 TEST_F(ObstacleTest, AnExitGateActsOnceAndBreaksOnlyMarkedRingsOutsideACombo) {

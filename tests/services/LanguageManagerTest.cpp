@@ -1,4 +1,5 @@
 #include "platform/data/PrefsStore.h"
+#include "platform/sdk/LogCapture.h"
 #include "services/LanguageManager.h"
 #include "services/ServicesFixture.h"
 
@@ -38,6 +39,36 @@ TEST_F(LanguageManagerTest, ASecondCopyRemovesItselfAndTheFirstSurvivesSceneLoad
     EXPECT_EQ(LanguageManager::Instance, first);
     EXPECT_EQ(scene.FindObjectsOfType<LanguageManager>().size(), 1u);
     EXPECT_EQ(scene.Find("GameManager"), nullptr) << "the scene's own objects are gone";
+}
+
+// Screens ask for a text by key: the chosen language's column, the English where that column is empty,
+// and nothing (logged once) for a key without a row. The shipped rows hold every key the game asks for.
+TEST_F(LanguageManagerTest, PhrasesComeInTheChosenLanguageWithEnglishWhereAColumnIsEmpty) {
+    LanguageManager* language = Clone<LanguageManager>("LanguageManager");
+    Frames(1);
+    for (const char* key :
+         {"DragToRoll", "FailLeanLeft", "FailLeanRight", "FailLeanFurtherLeft", "FailLeanFurtherRight",
+          "FailOntoTheRails", "FailTooShortForTheGap", "FailTooShortForTheRoll", "FailObstacle", "ComboMeter",
+          "Multiplier", "SwitchOn", "SwitchOff"})
+        EXPECT_FALSE(LanguageManager::TextFor(key).empty()) << key;
+
+    Phrase hello;
+    hello.Key = "Hello";
+    hello.EN = "HELLO";
+    hello.DE = "HALLO";
+    Phrase bye;
+    bye.Key = "Bye";
+    bye.EN = "BYE";
+    language->Phrases = {hello, bye};
+    language->FillTexts("DE");
+    EXPECT_EQ(language->PhraseText("Hello"), "HALLO");
+    EXPECT_EQ(language->PhraseText("Bye"), "BYE");
+    language->FillTexts("EN");
+    EXPECT_EQ(language->PhraseText("Hello"), "HELLO");
+    LogCapture log;
+    EXPECT_EQ(language->PhraseText("NoSuchText"), "");
+    EXPECT_EQ(language->PhraseText("NoSuchText"), "");
+    EXPECT_EQ(log.Count("no text under \"NoSuchText\""), 1);
 }
 
 }  // namespace

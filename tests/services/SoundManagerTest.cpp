@@ -276,4 +276,26 @@ TEST_F(SoundManagerTest, EachMomentOfARunSoundsItsClipAndTheRingsMomentsPulseOnl
     }
 }
 
+// As played (the clip's RMS times its volume in the shipped template), a win and every reward is at
+// least as loud as the fail, so a lost run never sounds bigger than a won one.
+TEST_F(SoundManagerTest, WinsAndRewardsPlayAtLeastAsLoudAsTheFail) {
+    SoundManager* sound = Clone<SoundManager>("SoundManager");
+    const auto played = [sound](SoundID id) {
+        const auto entry = std::find_if(sound->soundLists.begin(), sound->soundLists.end(),
+                                        [id](const SoundList& s) { return s.soundID == id; });
+        const auto recipe = std::find_if(
+            GameSounds::All().begin(), GameSounds::All().end(),
+            [&](const auto& r) { return r.name == sound->SoundResourceName + "/" + entry->audioClipName; });
+        EXPECT_NE(recipe, GameSounds::All().end()) << entry->audioClipName;
+        const SoundSynth::Buffer samples = recipe->render();
+        return SoundSynth::Rms(samples, 0, samples.size()) * entry->volume;
+    };
+    const float fail = played(SoundID::Fail);
+    for (SoundID reward : {SoundID::Win, SoundID::Combo, SoundID::Coin, SoundID::Key, SoundID::Chest,
+                           SoundID::Unlock, SoundID::Cube}) {
+        SCOPED_TRACE(static_cast<int>(reward));
+        EXPECT_GE(played(reward), fail);
+    }
+}
+
 }  // namespace

@@ -199,7 +199,7 @@ TEST_P(CoinFlightSpaces, StartScatterTargetAndArrivalFollowTheRules) {
         EXPECT_EQ(Coin()->localPosition().z, 0.0f);
     }
     Frames(70);
-    EXPECT_EQ(CoinCount(), c.destroyed ? 0 : 1);
+    EXPECT_EQ(CoinCount(), 0) << "every coin goes once its flight is done";
     EXPECT_EQ(text->text, c.finalText);
     EXPECT_EQ(flight->completions, 1);
 }
@@ -211,6 +211,33 @@ INSTANTIATE_TEST_SUITE_P(
         SpaceCase{"Store", {CoinSpace::World, CoinSpace::World, false, false}, false, "+150"},
         SpaceCase{"Chest", {CoinSpace::World, CoinSpace::Local, true, true}, true, "101"}),
     [](const auto& info) { return std::string(info.param.member); });
+
+// A counter icon pinned by its left edge (as the store's and the chest's are), inside a group that is
+// not the coin parent's child: the coins still land on the icon's middle, in either space.
+TEST_F(CoinFlight, CoinsLandOnTheMiddleOfAnIconPinnedByItsEdge) {
+    for (const CoinSpace space : {CoinSpace::World, CoinSpace::Local}) {
+        SCOPED_TRACE(space == CoinSpace::World ? "world" : "local");
+        Build({.scatter = space, .fly = space});
+        GameObject* bar = Element("Bar", flight->gameObject(), Vector2(0.5f, 1.0f), Vector2(600, 150),
+                                  Vector2(0.0f, -75.0f));
+        GameObject* pill =
+            Element("Pill", bar, Vector2(1.0f, 0.5f), Vector2(300, 96), Vector2(-190.0f, 0.0f));
+        // Anchored and pivoted on its left edge, as the layout helper pins it.
+        GameObject* icon =
+            Element("PinnedIcon", pill, Vector2(0.0f, 0.5f), Vector2(84, 84), Vector2(10.0f, 0.0f));
+        flight->FinalTransform = icon->transform();
+        flight->FinalLerpSpeed = 120.0f;
+        Frame();
+        Spawn();
+        Frame();
+        ASSERT_NE(Coin(), nullptr);
+        const Vector2 middle = RectTransform::ScreenRectOf(*icon).center();
+        const Vector2 coinMiddle = RectTransform::ScreenRectOf(*Coin()->gameObject()).center();
+        EXPECT_NEAR(coinMiddle.x, middle.x, 0.5f);
+        EXPECT_NEAR(coinMiddle.y, middle.y, 0.5f);
+        Frames(70);
+    }
+}
 
 TEST_F(CoinFlight, WithoutCoinsOrWithoutItsDataTheFlightCompletesAtOnce) {
     struct Case {

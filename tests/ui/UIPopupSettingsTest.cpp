@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
+#include "platform/data/GameFolders.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/sdk/Browser.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "ui/MouseDownZone.h"
 #include "ui/ScreenFixture.h"
+#include "ui/SwitchLook.h"
 #include "ui/UIPopupSettings.h"
 
 class SettingsPopup : public ScreenChange {
@@ -91,6 +98,32 @@ TEST_P(SoundSwitch, StoresTheOtherStateAndFadesTheIconWithIt) {
     EXPECT_EQ(Vector3(popup->SoundIcon->color), Vector3(1.0f));
 }
 
+// Off reads without colour: the badge greys, a slash crosses the icon and the word says OFF; on
+// brings back the badge's own colour.
+TEST_F(SettingsPopup, ASwitchThatIsOffIsGreyedCrossedAndSaysSo) {
+    PrefsStore::SetString(AppValueController::Instance->SoundIndexText, "1");
+    UIPopupSettings* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    for (const auto& [button, look] : {std::pair{"SoundButton", popup->SoundLook.Get()},
+                                       std::pair{"VibrateButton", popup->VibrateLook.Get()}}) {
+        SCOPED_TRACE(button);
+        ASSERT_NE(look, nullptr);
+        const Color onColor = look->Badge->color;
+        EXPECT_FALSE(look->Slash->activeSelf());
+        EXPECT_EQ(look->State->text, "ON");
+        Tap(Named(button));
+        EXPECT_TRUE(look->Slash->activeSelf());
+        EXPECT_EQ(look->State->text, "OFF");
+        EXPECT_EQ(look->Badge->color, look->OffColor);
+        const Color off = look->OffColor;
+        EXPECT_LT(std::max({off.x, off.y, off.z}) - std::min({off.x, off.y, off.z}), 0.15f) << "grey";
+        Tap(Named(button));
+        EXPECT_FALSE(look->Slash->activeSelf());
+        EXPECT_EQ(look->State->text, "ON");
+        EXPECT_EQ(look->Badge->color, onColor);
+    }
+}
+
 // "contains 1" is on; a missing or empty switch reads as off.
 INSTANTIATE_TEST_SUITE_P(Stored, SoundSwitch,
                          ::testing::Values(SoundCase{"1", true}, SoundCase{"0", false}, SoundCase{"", false},
@@ -112,12 +145,20 @@ TEST_F(SettingsPopup, VibrationSwitchTurnsItOffAndOnAndStoresIt) {
     EXPECT_EQ(Alpha(popup->VibrateIcon), UIPopupSettings::OnAlpha);
 }
 
-TEST_F(SettingsPopup, PrivacyButtonAsksThePlatformForThePolicyLink) {
+// The policy is the page shipped in the game's data, opened from there, and it says what the game
+// keeps and that it sends nothing.
+TEST_F(SettingsPopup, PrivacyButtonOpensThePolicyShippedWithTheGame) {
     ASSERT_NE(Open(), nullptr);
     Browser::ClearOpened();
     Tap(Named("PrivacyButton"));
     ASSERT_EQ(Browser::opened().size(), 1u);
-    EXPECT_EQ(Browser::opened().front(), AppValueController::Instance->PrivacyLink);
+    const std::filesystem::path page = GameFolders::Assets() / AppValueController::Instance->PrivacyLink;
+    EXPECT_EQ(Browser::opened().front(), Browser::FileLink(std::filesystem::absolute(page)));
+    std::ifstream file(page);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* says :
+         {"sends nothing anywhere", "prefs.json", "analytics.jsonl", "device_id", "programs"})
+        EXPECT_NE(text.find(says), std::string::npos) << says;
 }
 
 TEST_F(SettingsPopup, OpenedDuringAScreenChangeShowsAtOnceAndHoldsTheChangeUntilClosed) {

@@ -16,6 +16,7 @@
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/PageLifecycle.h"
 #include "platform/app/ReplayOptions.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
@@ -307,6 +308,7 @@ int App::Run(int argc, const char* const* argv) {
         PrefsStore::Tick();
     };
     game->pause = [&scene](bool paused) {
+        spdlog::info(paused ? "app: paused" : "app: resumed");
         scene.SendApplicationPause(paused);
         AudioSystem::SetPaused(paused);
         if (paused) PrefsStore::FlushNow();
@@ -319,6 +321,7 @@ int App::Run(int argc, const char* const* argv) {
         };
     }
     host.onWillEnterBackground = [] { PrefsStore::FlushNow(); };
+    PageLifecycle::Listen([&host](bool paused) { host.SetPaused(paused); });
 
     if (beforeSceneLoad) beforeSceneLoad();
     try {

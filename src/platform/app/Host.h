@@ -46,6 +46,9 @@ public:
     void Present();
     /// Called when the app loses or regains the foreground (true = paused), once per change.
     std::function<void(bool)> onPause;
+    /// The app lost (true) or regained the foreground as something besides SDL saw it (a browser
+    /// page hidden or shown); onPause follows once per change, whoever noticed first.
+    void SetPaused(bool paused);
     /// Called from SDL's event filter the moment the system says the app is about to go to the
     /// background, possibly on another thread: save quickly here, the system gives little time.
     std::function<void()> onWillEnterBackground;
@@ -56,7 +59,6 @@ private:
     bool OpenSdlWindow(const HostOptions& options, std::string& error);
     bool OpenEglFallback(const HostOptions& options, std::string& error);
     void UpdateDrawableSize();
-    void SetPaused(bool paused);
     void HandleEvent(const SDL_Event& event);
 
     SDL_Window* window_ = nullptr;

@@ -11,6 +11,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/data/PrefsStore.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIEventSystem.h"
 
 extern "C" {
 
@@ -25,6 +27,16 @@ EMSCRIPTEN_KEEPALIVE const char* ringroll_object_pose(const char* name) {
     text = nlohmann::json{{"position", {position.x, position.y, position.z}},
                           {"euler", {euler.x, euler.y, euler.z}}}
                .dump();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ringroll_ui_target(float x, float y) {
+    static std::string text;
+    const Graphic* hit = UIEventSystem::Raycast(Vector2(x, y));
+    if (!hit) return "null";
+    text.clear();
+    for (const Transform* t = hit->gameObject()->transform(); t; t = t->parent())
+        text.insert(0, (t->parent() ? "/" : "") + t->gameObject()->name);
     return text.c_str();
 }
 

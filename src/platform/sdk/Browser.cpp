@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
+#include <system_error>
 
 #include "platform/core/EngineContext.h"
 
@@ -57,12 +59,63 @@ bool Browser::OpenURL(const std::string& url) {
         spdlog::warn("browser: refused to open \"{}\": only http and https links are opened", url);
         return false;
     }
+    Hand(url);
+    return true;
+}
+
+bool Browser::IsPageName(std::string_view name) {
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+    });
+    return plain && !name.empty() && name.size() <= 64 && name.front() != '.';
+}
+
+std::string Browser::FileLink(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string link = "file://";
+    const std::string path = file.generic_string();
+    // A drive letter ("C:/...") still needs the empty host's slash.
+    if (path.empty() || path.front() != '/') link += '/';
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::string_view("/._~-:").find(c) != std::string_view::npos) {
+            link += c;
+        } else {
+            link += '%';
+            link += kHex[byte >> 4];
+            link += kHex[byte & 0xF];
+        }
+    }
+    return link;
+}
+
+bool Browser::OpenShippedPage(std::string_view name, const std::filesystem::path& folder) {
+    if (!IsPageName(name)) {
+        spdlog::warn("browser: refused to open \"{}\": a shipped page is named by a plain file name", name);
+        return false;
+    }
+#ifdef __EMSCRIPTEN__
+    // The page sits beside the game's own page, so its name alone is the link.
+    static_cast<void>(folder);
+    Hand(std::string(name));
+#else
+    std::error_code error;
+    const std::filesystem::path page = std::filesystem::absolute(folder / name, error);
+    if (error || !std::filesystem::is_regular_file(page, error)) {
+        spdlog::warn("browser: the game's data has no page {}", (folder / name).string());
+        return false;
+    }
+    Hand(FileLink(page));
+#endif
+    return true;
+}
+
+void Browser::Hand(const std::string& url) {
     Links& links = State();
     links.opened.push_back(url);
     if (links.mode == Mode::System && SDL_OpenURL(url.c_str()) != 0) {
         spdlog::warn("browser: could not open {}: {}", url, SDL_GetError());
     }
-    return true;
 }
 
 const std::vector<std::string>& Browser::opened() {

@@ -5,7 +5,8 @@
 // On Android SDL lists the phone's own vibrator as a haptic device, so the pulse reaches the phone
 // once the app's manifest holds android.permission.VIBRATE; SDL 2.26 needs no hint for that and
 // offers none. On iOS SDL 2.26 reaches only game controllers, so there the pulse is counted only.
-// On a desktop a rumbling gamepad, if one is plugged in, gives the pulse.
+// On a desktop a rumbling gamepad, if one is plugged in, gives the pulse. In a browser page the pulse
+// goes to navigator.vibrate where the browser has it (phones; Chrome only once the page was touched).
 
 #include <cstdint>
 
