@@ -45,7 +45,8 @@ REGISTER_COMPONENT(
     Autopilot, Field("startDelay", &Autopilot::startDelay), Field("deadZone", &Autopilot::deadZone),
     Field("giveUpAfter", &Autopilot::giveUpAfter), Field("lookAhead", &Autopilot::lookAhead),
     Field("obstacleAhead", &Autopilot::obstacleAhead), Field("obstacleBehind", &Autopilot::obstacleBehind),
-    Field("dodgeRoll", &Autopilot::dodgeRoll), Field("idle", &Autopilot::idle),
+    Field("dodgeRoll", &Autopilot::dodgeRoll), Field("dragSpeed", &Autopilot::dragSpeed),
+    Field("leaveMargin", &Autopilot::leaveMargin), Field("idle", &Autopilot::idle),
     Field("claim", &Autopilot::claim), Field("shop", &Autopilot::shop), Field("mix", &Autopilot::mix),
     Field("mixSeed", &Autopilot::mixSeed), Field("mixSteerShare", &Autopilot::mixSteerShare),
     Field("mixClaimShare", &Autopilot::mixClaimShare), Field("mixShopShare", &Autopilot::mixShopShare),
@@ -63,6 +64,9 @@ float Signed(float degrees) {
 
 /// Parts a half of the ring must hold to bridge an empty centre (6 per part, 37 degrees).
 constexpr int BridgeParts = 7;
+
+/// Degrees from its aim at which a drag under way has arrived (the roll reads back with float noise).
+constexpr float SettledRoll = 0.01f;
 
 std::string OneDecimal(float value) {
     char text[32];
@@ -543,8 +547,10 @@ void Autopilot::ReadRoad() {
 
 float Autopilot::TargetRoll() const {
     const float z = RunnerZ();
+    // A stretch holds the ring until the runner's own body has left it, not only its centre.
+    const float back = RunnerBack() - leaveMargin;
     for (const Stretch& stretch : stretches_) {
-        if (z + lookAhead >= stretch.from && z <= stretch.to) return RollFor(stretch);
+        if (z + lookAhead >= stretch.from && back <= stretch.to) return RollFor(stretch);
     }
     // Lean the ring away from an obstacle's side so that it chips as few parts as it can.
     for (const Hazard& hazard : hazards_) {
@@ -579,6 +585,12 @@ float Autopilot::RollFor(const Stretch& stretch) const {
     return 0.0f;
 }
 
+float Autopilot::RunnerBack() {
+    const CharacterController* runner = Runner();
+    const Collider* body = runner ? runner->GetComponent<Collider>() : nullptr;
+    return body ? body->bounds().min().z : RunnerZ();
+}
+
 float Autopilot::CurrentRoll() const {
     const CharacterController* runner = Runner();
     return runner ? Signed(runner->transform()->eulerAngles().z) : 0.0f;
@@ -588,14 +600,16 @@ void Autopilot::Steer() {
     const CharacterController* runner = Runner();
     if (!runner) return;
     const float error = Signed(TargetRoll() - CurrentRoll());
-    if (std::fabs(error) <= deadZone) {
+    // A small error starts no drag, but a drag under way goes all the way to the roll it aims at, so
+    // that the roll it holds does not depend on where the frames fell.
+    if (std::fabs(error) <= (holding_ ? SettledRoll : deadZone)) {
         Release();
         return;
     }
-    // The drag that closes the gap in one step, at most a twentieth of the screen a frame.
-    const float degreesPerPixel = Time::fixedDeltaTime * runner->RotateSensivity;
-    const float maxStep = 0.05f * static_cast<float>(Screen::width);
-    Press(std::clamp(error / degreesPerPixel, -maxStep, maxStep));
+    // The drag that closes the gap at once, as fast as a finger moves in the time this frame took: the
+    // roll then follows the game's time, not the frame rate.
+    const float maxStep = dragSpeed * static_cast<float>(Screen::width) * Time::deltaTime;
+    Press(std::clamp(error / runner->RollPerPixel(), -maxStep, maxStep));
 }
 
 void Autopilot::Press(float dx) {

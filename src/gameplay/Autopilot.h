@@ -57,6 +57,11 @@ public:
     float obstacleBehind = 3.0f;
     /// Degrees it leans away from an obstacle's side of the road.
     float dodgeRoll = 40.0f;
+    /// Screen widths a second its finger moves at most while it steers.
+    float dragSpeed = 3.0f;
+    /// Metres past a stretch's end that the runner's body must be before it lets the lean go: the
+    /// physics keeps a volume touching a little beyond its box.
+    float leaveMargin = 0.2f;
     /// Tap to start and never steer: the run a player who never touches the screen gets.
     bool idle = false;
     /// On the result screens, watch the video (claim the larger reward, skip a failed level) instead
@@ -88,6 +93,8 @@ public:
     float TargetRoll() const;
     /// The runner's roll, degrees in (-180, 180].
     float CurrentRoll() const;
+    /// The back of the runner's body along the road, metres.
+    static float RunnerBack();
     /// The screen shown now, and its object (null while screens change).
     static Shown ShownScreen(GameObject** screen = nullptr);
     /// The main menu shows a level ready to start.

@@ -1,6 +1,7 @@
 #include "gameplay/CharacterController.h"
 
 #include "gameplay/GameManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/sequence/SequenceRunner.h"
+#include "platform/ui/CanvasScaler.h"
 #include "ring/CircleManager.h"
 #include "ring/Obstacle.h"
 #include "services/SoundManager.h"
@@ -27,11 +29,26 @@ bool IsObstacle(const Collider& other) {
 
 }  // namespace
 
-void CharacterController::Update() {
+bool CharacterController::Riding() {
     const GameManager* game = GameManager::Instance;
-    if (!game || game->IsGameOver || !game->IsLevelStart || game->IsLevelSuccess) return;
-    transform()->SetPosition(transform()->position() +
-                             transform()->forward() * (MovementSpeed * Time::deltaTime));
+    return game && !game->IsGameOver && game->IsLevelStart && !game->IsLevelSuccess;
+}
+
+void CharacterController::FixedUpdate() {
+    if (!Riding()) return;
+    // A runner placed since a frame last showed it (a level start) rides on from where it was put.
+    if (transform()->position() != shownPosition_) steppedPosition_ = transform()->position();
+    steppedPosition_ += transform()->forward() * (MovementSpeed * Time::fixedDeltaTime);
+    transform()->SetPosition(steppedPosition_);
+    shownPosition_ = steppedPosition_;
+}
+
+void CharacterController::Update() {
+    if (!Riding()) return;
+    if (transform()->position() == shownPosition_) {
+        shownPosition_ = steppedPosition_ + transform()->forward() * (MovementSpeed * Time::sinceFixedStep);
+        transform()->SetPosition(shownPosition_);
+    }
     CharacterMovement();
 }
 
@@ -62,10 +79,20 @@ void CharacterController::RollTo(Vector2 pointer) {
     preMousePos = currentMousePos;
     currentMousePos = Vector3(pointer, 0.0f);
     deltaMousePos = currentMousePos - preMousePos;
-    // The gain uses the fixed physics step, so a drag turns as far at any frame rate.
     const Vector3 euler = transform()->eulerAngles();
-    transform()->SetEulerAngles(
-        {euler.x, euler.y, euler.z + deltaMousePos.x * Time::fixedDeltaTime * RotateSensivity});
+    transform()->SetEulerAngles({euler.x, euler.y, euler.z + deltaMousePos.x * RollPerPixel()});
+}
+
+float CharacterController::RollPerPixel() const {
+    // The gain uses the fixed physics step, so a drag turns as far at any frame rate.
+    return ReferenceUnitsPerPixel() * Time::fixedDeltaTime * RotateSensivity;
+}
+
+float CharacterController::ReferenceUnitsPerPixel() const {
+    if (!scaler_) scaler_.Reset(Scene::Current()->FindObjectOfType<CanvasScaler>());
+    const auto width = static_cast<float>(Screen::width);
+    if (scaler_) return scaler_->WidthUnitsPerPixel(width);
+    return width > 0.0f ? CanvasScaler::DefaultReferenceWidth / width : 1.0f;
 }
 
 bool CharacterController::HearsTrigger(const Collider& other) const {

@@ -199,7 +199,7 @@ void CircleManager::EndCombo(CharacterController* runner) {
     if (ComboCircleParticlePrefab) ComboCircleParticlePrefab->SetActive(false);
 }
 
-void CircleManager::Update() {
+void CircleManager::FixedUpdate() {
     const GameManager* game = GameManager::Instance;
     if (game && game->IsLevelStart && !game->IsGameOver) AngleControl();
 }

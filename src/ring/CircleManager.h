@@ -95,8 +95,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    /// Runs the tilt check while a run is on.
-    void Update() override;
+    /// Runs the tilt check while a run is on, on the physics step like the ride it checks.
+    void FixedUpdate() override;
 
     /// The ring of a new level: the old parts, character and car destroyed, the lists and counts
     /// empty, the ring upright on the plain road, and a fresh pivot part fully shown.

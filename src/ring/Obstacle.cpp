@@ -23,7 +23,7 @@ REGISTER_COMPONENT(
     Field("zMinLimit", &Obstacle::zMinLimit), Field("zMaxLimit", &Obstacle::zMaxLimit),
     Field("RotateWayControl", &Obstacle::RotateWayControl), Field("IsEnabled", &Obstacle::IsEnabled));
 
-void Obstacle::Update() {
+void Obstacle::FixedUpdate() {
     SetObstacleMovement();
 }
 

@@ -43,11 +43,12 @@ public:
     /// The obstacle reacts to ring parts only while true.
     bool IsEnabled = true;
 
-    void Update() override;
+    /// Moves on the physics step, so the ring meets it in the same place at any frame rate.
+    void FixedUpdate() override;
     void OnTriggerEnter(Collider* other) override;
     /// Ring parts.
     bool HearsTrigger(const Collider& other) const override;
-    /// One frame of the obstacle's movement.
+    /// One physics step of the obstacle's movement.
     void SetObstacleMovement();
 
 private:

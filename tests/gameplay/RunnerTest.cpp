@@ -1,6 +1,7 @@
 #include "gameplay/ExitCollider.h"
 #include "gameplay/GameFixture.h"
 #include "gameplay/GroundController.h"
+#include "platform/ui/CanvasScaler.h"
 
 namespace {
 
@@ -14,6 +15,12 @@ public:
 
 class RunnerTest : public GameFixture {
 protected:
+    // On a screen as wide as the UI's reference a screen pixel is a reference pixel, so a drag rolls
+    // pixels x step x gain.
+    void SetUp() override {
+        GameFixture::SetUp();
+        Screen::width = static_cast<int>(CanvasScaler::DefaultReferenceWidth);
+    }
     float Roll() const {
         const float z = runner->transform()->eulerAngles().z;
         return z > 180.0f ? z - 360.0f : z;
@@ -92,7 +99,9 @@ TEST_F(RunnerTest, RunnerStandsStillBeforeTheStartAndAfterTheEnd) {
 
     game->StartRun();
     Frames(30);
-    EXPECT_NEAR(runner->transform()->position().z - start.z, runner->MovementSpeed * 30 * Frame, 1e-3f);
+    // The ride moves on physics steps; a frame shows it as far as it has got since the last one.
+    EXPECT_NEAR(runner->transform()->position().z - start.z, runner->MovementSpeed * 30 * Frame,
+                runner->MovementSpeed * Time::fixedDeltaTime);
     for (bool failed : {true, false}) {
         (failed ? game->IsGameOver : game->IsLevelSuccess) = true;
         const Vector3 stopped = runner->transform()->position();
@@ -100,6 +109,32 @@ TEST_F(RunnerTest, RunnerStandsStillBeforeTheStartAndAfterTheEnd) {
         EXPECT_EQ(runner->transform()->position(), stopped);
         EXPECT_NEAR(Roll(), 0.0f, 1e-4f);
         game->IsGameOver = game->IsLevelSuccess = false;
+    }
+}
+
+TEST_F(RunnerTest, TheRideIsInTheSamePlaceAtEveryPhysicsStepAtAnyFrameTime) {
+    StartGame();
+    // How far the runner has ridden when each of the first 100 physics steps of a run looks at it.
+    const auto ride = [this](float frame) {
+        std::vector<float> ridden;
+        const float start = runner->transform()->position().z;
+        loop.physicsStep = [&](float dt) {
+            if (game->IsLevelStart) ridden.push_back(runner->transform()->position().z - start);
+            physics.Step(dt);
+        };
+        game->StartRun();
+        while (ridden.size() < 100)
+            Frames(1, frame);
+        ridden.resize(100);
+        game->OnLevelStart();
+        Frames(1, frame);
+        return ridden;
+    };
+    const std::vector<float> atSixty = ride(1.0f / 60.0f);
+    EXPECT_NEAR(atSixty.back(), runner->MovementSpeed * Time::fixedDeltaTime * 100, 1e-3f);
+    for (const float frame : {1.0f / 144.0f, 1.0f / 20.0f, 1.0f / 7.0f}) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(ride(frame), atSixty);
     }
 }
 

@@ -39,6 +39,10 @@ TEST(CommandLineScenario, BadValuesAreRefusedWithOneLineNamingTheFlag) {
          "ringroll: --seed: expected a whole number from 0 to 4294967295, got \"1.5\" (see --help)"},
         {"--seed ''", 2,
          "ringroll: --seed: expected a whole number from 0 to 4294967295, got \"\" (see --help)"},
+        {"--frame-jitter -3", 2,
+         "ringroll: --frame-jitter: expected a whole number from 0 to 4294967295, got \"-3\" (see --help)"},
+        // A frame is either of a fixed length or of a random one.
+        {"--frame-jitter 1 --fixed-dt 0.02", 2, "ringroll: --fixed-dt excludes --frame-jitter (see --help)"},
         {"--seed 1 --seed 2", 2, "ringroll: --seed: given more than once (see --help)"},
         {"--seconds=1 --seconds 2", 2, "ringroll: --seconds: given more than once (see --help)"},
         {"--scene ../../x", 2,

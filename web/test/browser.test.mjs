@@ -1,6 +1,6 @@
 // The browser build played in Debian's headless Chromium (SwiftShader's WebGL 2), served on 127.0.0.1:
-// the autopilot wins level 1 with the native build's line, a finger starts and steers a run, the
-// reached level survives a reload, and the page logs no error.
+// the autopilot wins level 1 with the native build's line, a finger starts and steers a run (as far
+// at any pixel ratio), the reached level survives a reload, and the page logs no error.
 //   node web/test/browser.test.mjs <web build folder> <native ringroll> [screenshot folder]
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -122,9 +122,11 @@ test('the autopilot wins level 1 with the native line, and the level survives a 
   await game.context.close();
 });
 
-test('on a phone a tap starts a run and a drag rolls the runner', async () => {
-  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-  // Level 5's road runs 120 m before its first half-road, which fails a ring rolled the wrong way.
+// On a phone of 390x844 CSS pixels at `pixelRatio`: a tap starts a run on level 5 (its road runs 120 m
+// before its first half-road, which fails a ring rolled the wrong way), and a drag of 120 CSS pixels
+// rolls the runner. Returns the degrees it rolled.
+async function tapAndDrag(pixelRatio) {
+  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: pixelRatio, hasTouch: true, isMobile: true };
   const game = await openGame(phone, '?level=5');
   const start = await runnerPose(game.page);
   // The canvas fills the screen at the device's pixel ratio.
@@ -132,9 +134,9 @@ test('on a phone a tap starts a run and a drag rolls the runner', async () => {
     const c = document.getElementById('canvas');
     return [c.width, c.height, c.clientWidth, c.clientHeight];
   });
-  assert.deepEqual(canvas, [1170, 2532, 390, 844]);
+  assert.deepEqual(canvas, [390 * pixelRatio, 844 * pixelRatio, 390, 844]);
   await game.page.waitForTimeout(1500);
-  await game.page.screenshot({ path: `${shotDir}/phone-menu.png` });
+  await game.page.screenshot({ path: `${shotDir}/phone-${pixelRatio}x-menu.png` });
 
   const touch = await game.context.newCDPSession(game.page);
   const finger = (type, x, y) => touch.send('Input.dispatchTouchEvent', {
@@ -157,12 +159,26 @@ test('on a phone a tap starts a run and a drag rolls the runner', async () => {
     await finger('touchMove', x, 600);
     await game.page.waitForTimeout(50);
   }
-  const steered = await runnerPose(game.page);
-  await game.page.screenshot({ path: `${shotDir}/phone-run.png` });
+  // A slow page takes the last moves a frame or more later: the roll is read once it holds still.
+  let steered = await runnerPose(game.page);
+  for (const end = Date.now() + 10_000; Date.now() < end;) {
+    await game.page.waitForTimeout(500);
+    const now = await runnerPose(game.page);
+    if (roll(now) === roll(steered)) break;
+    steered = now;
+  }
+  await game.page.screenshot({ path: `${shotDir}/phone-${pixelRatio}x-run.png` });
   await finger('touchEnd', 315, 600);
-  assert.ok(Math.abs(roll(steered) - roll(running)) > 5,
-            `the drag did not roll the runner: ${roll(running)} -> ${roll(steered)} degrees`);
   await game.context.close();
+  return roll(steered) - roll(running);
+}
+
+test('on a phone a tap starts a run, and a drag rolls as far at one and at three device pixels a point', async (t) => {
+  const sharp = await tapAndDrag(3);
+  assert.ok(Math.abs(sharp) > 5, `the drag did not roll the runner: ${sharp} degrees`);
+  const plain = await tapAndDrag(1);
+  t.diagnostic(`120 CSS pixels rolled ${plain} degrees at 1x and ${sharp} at 3x`);
+  assert.ok(Math.abs(sharp - plain) < 1, `the same drag rolled ${plain} degrees at 1x and ${sharp} at 3x`);
 });
 
 test('on a desktop the game keeps its portrait shape, centred', async () => {

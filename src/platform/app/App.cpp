@@ -13,6 +13,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/app/FrameJitter.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Host.h"
 #include "platform/app/MainLoop.h"
@@ -151,6 +152,8 @@ struct RunningGame {
     /// The game going to the background or coming back (true = paused).
     std::function<void(bool)> pause;
     FrameTimer timer;
+    /// Random frame times instead of real ones (--frame-jitter).
+    std::optional<FrameJitter> jitter;
     /// The UI of the frame being drawn, and whether the last frame's covered the whole screen.
     UIBatch ui;
     /// Whether the frame being run is drawn (MainLoop leaves out pictures nobody would see).
@@ -337,6 +340,7 @@ int App::Run(int argc, const char* const* argv) {
     if (onSceneLoaded) onSceneLoaded(scene);
 
     game->timer = FrameTimer();
+    if (o.frameJitter) game->jitter.emplace(*o.frameJitter);
     game->screenshotTaken = o.screenshot.empty();
     // One frame of the game; false once the run is over.
     auto frame = [game, drawing, offscreen, replaying, processStart](bool draw) {
@@ -347,7 +351,9 @@ int App::Run(int argc, const char* const* argv) {
         if (interrupted || Application::quitRequested) return false;
         if (drawing && !host.PumpEvents()) return false;
         if (replaying && player.finished()) return false;
-        float dt = o.fixedDt ? static_cast<float>(*o.fixedDt) : game->timer.Lap();
+        float dt = o.fixedDt      ? static_cast<float>(*o.fixedDt)
+                   : game->jitter ? game->jitter->Next()
+                                  : game->timer.Lap();
         game->script.FeedUntil(Time::unscaledTime + dt);
         if (replaying) dt = player.PlayFrame(game->pause);
         if (game->recorder.IsOpen())
@@ -392,9 +398,10 @@ int App::Run(int argc, const char* const* argv) {
             Sprite::PaintIconsAhead();
         }
         if (last) return false;
-        // A headless replay runs as fast as it can, as a run with --fixed-dt does; a browser paces
-        // the frames itself.
-        if (!o.fixedDt && !o.vsync && !(replaying && offscreen) && !MainLoop::PacedByPlatform())
+        // A headless replay runs as fast as it can, as a run with --fixed-dt or --frame-jitter does; a
+        // browser paces the frames itself.
+        if (!o.fixedDt && !game->jitter && !o.vsync && !(replaying && offscreen) &&
+            !MainLoop::PacedByPlatform())
             game->timer.Pace(Application::targetFrameRate);
         return true;
     };
@@ -414,8 +421,8 @@ int App::Run(int argc, const char* const* argv) {
         if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
         PrefsStore::FlushNow();
     };
-    // A fixed frame time runs the frames as fast as they go, except where a screenshot is asked
+    // Frame times of their own run the frames as fast as they go, except where a screenshot is asked
     // for: it may be due on any frame, so every frame is drawn.
-    MainLoop::Run(frame, finish, o.fixedDt.has_value() && o.screenshot.empty());
+    MainLoop::Run(frame, finish, (o.fixedDt || o.frameJitter) && o.screenshot.empty());
     return game->exitCode;
 }

@@ -78,9 +78,9 @@ std::string RepeatedFlag(int argc, const char* const* argv) {
 
 // A replay takes from its file everything that changes play, and needs a folder of its own to save into.
 void ExcludeFromReplay(CLI::App& app, CLI::Option* replay, CLI::Option* input) {
-    for (const char* flag :
-         {"--record", "--autoplay", "--levels", "--claim", "--level", "--seconds", "--seed", "--fixed-dt",
-          "--window", "--screen", "--ads", "--quality", "--scene", "--assets", "--dump-prefs"})
+    for (const char* flag : {"--record", "--autoplay", "--levels", "--claim", "--level", "--seconds",
+                             "--seed", "--fixed-dt", "--frame-jitter", "--window", "--screen", "--ads",
+                             "--quality", "--scene", "--assets", "--dump-prefs"})
         replay->excludes(app.get_option(flag));
     replay->excludes(input);
     replay->needs(app.get_option("--prefs-dir"));
@@ -120,8 +120,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
         ->check(FiniteRange(0.0, 1.0e7));
     app.add_option("--seed", options.seed, "Seed for the random numbers")->check(SeedValidator());
-    app.add_option("--fixed-dt", options.fixedDt, "Make every frame exactly this many seconds long")
-        ->check(FiniteRange(0.0001, 1.0));
+    CLI::Option* fixedDt =
+        app.add_option("--fixed-dt", options.fixedDt, "Make every frame exactly this many seconds long")
+            ->check(FiniteRange(0.0001, 1.0));
+    app.add_option("--frame-jitter", options.frameJitter,
+                   "Give each frame a time drawn at random from 1/144 to 1/20 s, from this seed (the same "
+                   "times every run), as fast as they go")
+        ->check(SeedValidator())
+        ->excludes(fixedDt);
     app.add_option("--window", window, "Window size WxH in pixels (default 720x1280)");
     app.add_option("--screen", screen, "Screen size WxH the device reports");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");

@@ -30,6 +30,8 @@ struct AppOptions {
     std::optional<double> seconds;
     std::optional<uint32_t> seed;
     std::optional<double> fixedDt;
+    /// Seed of the random frame times of --frame-jitter (each from 1/144 to 1/20 s).
+    std::optional<uint32_t> frameJitter;
     Size2 window{720, 1280};
     std::optional<Size2> screen;
     bool fullscreen = false;

@@ -1,5 +1,7 @@
 #include "platform/app/FrameLoop.h"
 
+#include <algorithm>
+
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -44,4 +46,5 @@ void FrameLoop::RunPhysics() {
         Time::inFixedTimeStep = false;
     }
     Time::deltaTime = frameDelta;
+    Time::sinceFixedStep = static_cast<float>(std::max(fixedAccumulator_, 0.0));
 }

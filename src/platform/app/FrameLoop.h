@@ -3,7 +3,8 @@
 //  1. input events queued since the last frame are applied and routed to the UI
 //  2. frame time is sampled (real time clamped, scaled by timeScale)
 //  3. physics steps while the scaled-time accumulator holds one:
-//     FixedUpdate on all, then the physics step with its trigger contacts
+//     FixedUpdate on all, then the physics step with its trigger contacts; the time left over
+//     is Time::sinceFixedStep
 //  4. pending Starts, then Update on all active enabled components
 //  5. timed sequences resume
 //  6. tweens advance

@@ -14,6 +14,9 @@ struct TimeState {
     float timeScale = 1.0f;
     /// Seconds of one physics step.
     float fixedDeltaTime = 0.02f;
+    /// Scaled seconds from the last physics step to this frame: how far a frame shows the world ahead
+    /// of the step that last moved it.
+    float sinceFixedStep = 0.0f;
     /// The longest real frame the loop accepts, so a stall does not jump the game.
     float maxDeltaTime = 1.0f / 3.0f;
     /// Scaled and real seconds since the start.
@@ -30,6 +33,7 @@ public:
     static inline float& unscaledDeltaTime = EngineContext::Part<TimeState>().unscaledDeltaTime;
     static inline float& timeScale = EngineContext::Part<TimeState>().timeScale;
     static inline float& fixedDeltaTime = EngineContext::Part<TimeState>().fixedDeltaTime;
+    static inline float& sinceFixedStep = EngineContext::Part<TimeState>().sinceFixedStep;
     static inline float& maxDeltaTime = EngineContext::Part<TimeState>().maxDeltaTime;
     static inline double& time = EngineContext::Part<TimeState>().time;
     static inline double& unscaledTime = EngineContext::Part<TimeState>().unscaledTime;

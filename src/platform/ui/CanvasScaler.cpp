@@ -16,3 +16,8 @@ float CanvasScaler::ScaleFactor(Vector2 screenSize) const {
     const float logHeight = std::log(screenSize.y / referenceResolution.y);
     return std::exp(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));
 }
+
+float CanvasScaler::WidthUnitsPerPixel(float screenWidth) const {
+    const float reference = referenceResolution.x > 0.0f ? referenceResolution.x : DefaultReferenceWidth;
+    return screenWidth > 0.0f ? reference / screenWidth : 1.0f;
+}

@@ -77,6 +77,11 @@ void UIEventSystem::Route() {
     if (up) Release(*scene, position);
 }
 
+void UIEventSystem::HandPressToGame() {
+    Input::pointerOverUI = false;
+    PressOwner().Reset();
+}
+
 Graphic* UIEventSystem::Raycast(Vector2 screenPoint) {
     const Scene* scene = Scene::Current();
     return scene ? Raycast(*scene, screenPoint) : nullptr;

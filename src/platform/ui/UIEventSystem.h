@@ -9,7 +9,7 @@
 // takes the press, follows the pointer while held, gets the release, and a Button clicks
 // when the release lands on it again. A press that starts on any raycast target sets
 // Input::pointerOverUI from the press until the frame after its release, so the game does
-// not also steer with that finger.
+// not also steer with that finger, unless its handler hands the press to the game.
 
 #include "platform/core/Math.h"
 
@@ -20,6 +20,9 @@ class UIEventSystem {
 public:
     /// Lays out the UI and delivers this frame's pointer down, drag and up.
     static void Route();
+    /// The press under way leaves the UI: the game reads that finger from now on, as if it had gone
+    /// down on the game (a tap area that starts play hands over the press that started it).
+    static void HandPressToGame();
     /// The topmost raycast target at a screen point in the current scene, or null.
     static Graphic* Raycast(Vector2 screenPoint);
     static Graphic* Raycast(const Scene& scene, Vector2 screenPoint);

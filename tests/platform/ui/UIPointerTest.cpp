@@ -108,6 +108,31 @@ TEST_F(UIPointer, PressOnUIMarksThePointerUntilTheFrameAfterItsRelease) {
     EXPECT_FALSE(Input::pointerOverUI) << "a press beside the UI is the game's";
 }
 
+/// A tap area that gives the press it takes to the game, as the main menu's play area does.
+class HandsPressToGame : public Component, public UIPointerHandler {
+public:
+    void OnPointerDown(Vector2) override { UIEventSystem::HandPressToGame(); }
+    void OnPointerDrag(Vector2) override { ++after; }
+    void OnPointerUp(Vector2) override { ++after; }
+    int after = 0;
+};
+
+TEST_F(UIPointer, APressHandedToTheGameIsTheGamesUntilItsReleaseAndTheNextPressIsTheUIsAgain) {
+    GameObject* area = Target("PlayArea", canvas->gameObject(), Centre, {600, 600});
+    auto* handler = area->AddComponent<HandsPressToGame>();
+    Press(Centre);
+    EXPECT_FALSE(Input::pointerOverUI) << "the game steers with the press from its first frame";
+    Feed(PointerAction::Move, {300, 900});
+    Frame();
+    Release({300, 900});
+    EXPECT_FALSE(Input::pointerOverUI);
+    EXPECT_EQ(handler->after, 0) << "the area no longer follows the press it gave away";
+    handler->SetEnabled(false);
+    MakeButton();
+    Press(Centre);
+    EXPECT_TRUE(Input::pointerOverUI) << "a press on a button stays the UI's";
+}
+
 TEST_F(UIPointer, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     struct Case {
         const char* name;
