@@ -1,6 +1,6 @@
 // The least a start can cost on this platform: SDL opens the same window the game opens (hidden,
 // SDL's offscreen driver when headless, 720x1280, the same GL ES 3.0 attributes), clears it and
-// presents one frame, then exits. bench/start-vs-bare.sh runs it beside the game to give the game's start
+// presents one frame, then exits. bench/figures.sh runs it beside the game to give the game's start
 // and memory as a ratio to, and an amount above, this floor.
 //
 // Prints, when the frame is presented, the wall-clock time in nanoseconds since the epoch:

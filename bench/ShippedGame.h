@@ -18,7 +18,6 @@
 #include "platform/data/TemplateLoader.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/Sprite.h"
 #include "platform/ui/UIEventSystem.h"
 #include "ring/CircleManager.h"
 #include "ring/Obstacle.h"
@@ -36,8 +35,6 @@ void PrepareEngine() {
     std::filesystem::remove_all(prefs);
     PrefsStore::Open(prefs);
     Renderer::InstallAssetLoaders();
-    // As the game does at start.
-    Sprite::PaintIconsAhead();
     EngineContext::Get().Reset();
     Random::InitState(1);
 }

@@ -14,7 +14,9 @@ std::string Text(const ReplaySession& session) {
     std::string text = ReplayFile::HeaderText(session.header);
     for (const ReplayFrame& frame : session.frames)
         text += ReplayFile::FrameLine(frame);
-    return text + ReplayFile::EndLine(session.frames.size());
+    ReplayFile::TextChecksum checksum;
+    checksum.Add(text);
+    return text + ReplayFile::EndLine(session.frames.size(), checksum);
 }
 
 }  // namespace

@@ -2,16 +2,13 @@
 // plays level 1 at a window's size while the page counts animation frames (one game frame each).
 //   node web/frame-time.mjs [web build folder] [width]x[height]      (build/web, 720x1280)
 import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const [folder = new URL('../build/web', import.meta.url).pathname, size = '720x1280'] = process.argv.slice(2);
 const [width, height] = size.split('x').map(Number);
 const server = await serve(folder);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: false,
-  args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const browser = await launchChromium(chromium);
 try {
   const page = await browser.newPage({ viewport: { width, height } });
   await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay=1&seed=1`);

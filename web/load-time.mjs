@@ -59,13 +59,10 @@ export async function measureLoads(browser, origin, loads = 5) {
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const { chromium } = await import('playwright-core');
   const { serve } = await import('./serve.mjs');
+  const { launchChromium } = await import('./chromium.mjs');
   const folder = process.argv[2] ?? fileURLToPath(new URL('../build/web', import.meta.url));
   const server = await serve(folder);
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: false,
-    args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  const browser = await launchChromium(chromium);
   try {
     const result = await measureLoads(browser, `http://127.0.0.1:${server.address().port}`,
                                       Number(process.argv[3] ?? 5));

@@ -78,12 +78,29 @@ std::string UnknownScreen(const GameObject& screen) {
     return "the autopilot does not know the screen \"" + screen.name + "\"";
 }
 
-// The start tap lands on the main menu's play zone where the screen shows it.
-Vector2 PlayZoneCentre() {
+// The start tap lands on the main menu's play zone where the screen shows it uncovered: on a wide,
+// short screen the menu's buttons cover its centre, so the first free point of a grid over it is taken.
+Vector2 PlayZonePoint() {
+    const Vector2 screenCentre(0.5f * static_cast<float>(Screen::width),
+                               0.5f * static_cast<float>(Screen::height));
     const MouseDownZone* zone = Scene::Current()->FindObjectOfType<MouseDownZone>();
-    return zone
-               ? RectTransform::ScreenRectOf(*zone->gameObject()).center()
-               : Vector2(0.5f * static_cast<float>(Screen::width), 0.5f * static_cast<float>(Screen::height));
+    if (!zone) return screenCentre;
+    const Rect rect = RectTransform::ScreenRectOf(*zone->gameObject());
+    const Rect screen{Vector2(0.0f), 2.0f * screenCentre};
+    constexpr int kSteps = 8;
+    for (int row = 0; row <= kSteps; ++row) {
+        for (int column = 0; column <= kSteps; ++column) {
+            // From the centre outwards, so that a free centre is still where the tap goes.
+            const float u =
+                0.5f + (column % 2 ? -1.0f : 1.0f) * static_cast<float>((column + 1) / 2) / kSteps;
+            const float v = 0.5f + (row % 2 ? -1.0f : 1.0f) * static_cast<float>((row + 1) / 2) / kSteps;
+            const Vector2 at = rect.min + Vector2(u, v) * rect.size();
+            if (!screen.Contains(at)) continue;
+            const Graphic* hit = UIEventSystem::Raycast(at);
+            if (hit && hit->gameObject()->GetComponentInParent<MouseDownZone>() == zone) return at;
+        }
+    }
+    return rect.center();
 }
 
 bool BoundTo(const Button& button, const std::string& operation) {
@@ -264,7 +281,7 @@ Sequence Autopilot::PlayLevel() {
             co_return;
         }
         co_await WaitSeconds(startDelay);
-        co_await Tap(PlayZoneCentre());
+        co_await Tap(PlayZonePoint());
     }
     const double started = Time::time;
     while (!game->IsLevelSuccess && !game->IsGameOver && Time::time - started < giveUpAfter) {

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/DesignerCheck.h"
 #include "platform/data/Template.h"
+#include "ring/Obstacle.h"
 
 namespace {
 
@@ -113,7 +114,12 @@ const std::vector<LevelBuilder::KindRule>& LevelBuilder::Kinds() {
          }},
         {Kind::Obstacle, "obstacle", nullptr, "obstacle",
          [](const LevelBuilder& b, const Placement& p, const std::string& at, LayoutCheck& check) {
-             if (!p.obstacle) check.Fail(at + "/obstacle", "names no template");
+             if (!p.obstacle) {
+                 check.Fail(at + "/obstacle", "names no template");
+             } else if (!p.obstacle->root().GetComponent<Obstacle>()) {
+                 // Any other template would play its own part there: a finish line wins the level.
+                 check.Fail(at + "/obstacle", "\"" + p.obstacle->name() + "\" is not an obstacle template");
+             }
              b.CheckOnRoad(p, 1, b.roadReach, at, check);
          },
          [](const Placement&) { return 1; },

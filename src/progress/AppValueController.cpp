@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "gameplay/GameManager.h"
+#include "platform/data/DesignerCheck.h"
 #include "platform/data/JsonRecord.h"
 #include "platform/data/PrefsStore.h"
 #include "platform/sdk/SystemInfo.h"
@@ -54,6 +57,36 @@ bool InRange(std::int64_t balance) {
 void AppValueController::Awake() {
     // The start-up chain loads the balances once, right after it made this manager.
     ClaimInstance(this);
+    if (Instance == this) CheckEconomyBounds();
+}
+
+void AppValueController::CheckEconomyBounds() const {
+    struct Bound {
+        const char* field;
+        int AppValueController::*value;
+        int lowest;
+        int highest;
+    };
+    // Past these a claim would take coins, an unlock would pay, or sums would near int's range.
+    constexpr int kMostCoins = 1000000;
+    const Bound bounds[] = {
+        {"MONEY", &AppValueController::MONEY, 0, kMostCoins},
+        {"GOLD", &AppValueController::GOLD, 0, kMostCoins},
+        {"KEY", &AppValueController::KEY, 0, GameManager::MaxKeyCount},
+        {"MoneyRewardOnLevelEnd", &AppValueController::MoneyRewardOnLevelEnd, 0, kMostCoins},
+        {"StoreItemMoneyCost", &AppValueController::StoreItemMoneyCost, 0, kMostCoins},
+        {"FirstItemMoneyCost", &AppValueController::FirstItemMoneyCost, 0, kMostCoins},
+        {"HaveItemMoneyMultiplier", &AppValueController::HaveItemMoneyMultiplier, 0, kMostCoins},
+        {"AdsMoneyRewardOnLevelEndMultiplier", &AppValueController::AdsMoneyRewardOnLevelEndMultiplier, 1,
+         100},
+        {"RewardedCoin", &AppValueController::RewardedCoin, 0, kMostCoins},
+    };
+    for (const Bound& bound : bounds) {
+        const int value = this->*bound.value;
+        DesignerCheck::Require(
+            value >= bound.lowest && value <= bound.highest, *this, std::string("/") + bound.field,
+            fmt::format("{} is not between {} and {}", value, bound.lowest, bound.highest));
+    }
 }
 
 void AppValueController::OnDestroy() {
@@ -110,40 +143,44 @@ void AppValueController::PlayerDataSave(bool update) {
     PrefsStore::SetString(PlayerDataText, ToJson(playerData));
 }
 
-bool AppValueController::ChangeBalance(int& balance, const std::string& key, int fee) {
-    const std::int64_t held = static_cast<std::int64_t>(balance) + fee;
-    if (held < 0) return false;
-    const std::int64_t stored = static_cast<std::int64_t>(PrefsStore::GetInt(key)) + fee;
-    if (!InRange(held) || !InRange(stored)) {
-        spdlog::warn("refused {} {}: the balance would leave the range it can hold", fee, key);
-        return false;
+std::optional<int> AppValueController::ChangeBalance(int& balance, const std::string& key, int fee) {
+    if (static_cast<std::int64_t>(balance) + fee < 0) return std::nullopt;
+    const std::int64_t stored = std::max(PrefsStore::GetInt(key), 0);
+    if (stored + fee < 0) {
+        spdlog::warn("refused {} {}: the stored balance cannot cover it", fee, key);
+        return std::nullopt;
     }
-    balance = static_cast<int>(stored);
+    // A payout at the top fills the balance up to it.
+    const std::int64_t after = std::min(stored + fee, kLargestBalance);
+    balance = static_cast<int>(after);
     PrefsStore::SetInt(key, balance);
-    return true;
+    return static_cast<int>(after - stored);
 }
 
 bool AppValueController::GameMoneyEconomy(int fee) {
-    if (!ChangeBalance(MONEY, MONEYName, fee)) return false;
-    // A fee of nothing moves no coins, so it is no income or spending to report.
-    if (fee == 0) return true;
+    const std::optional<int> applied = ChangeBalance(MONEY, MONEYName, fee);
+    if (!applied) return false;
+    // A fee of nothing (or a payout the full balance had no room for) moves no coins, so it is no
+    // income or spending to report.
+    if (*applied == 0) return true;
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance) {
-        analytics->AnalyticBalanceVirtualEconomy(fee >= 1, EconomyCurrencies::Money, static_cast<float>(fee),
-                                                 EconomyItemType::Default, "Money");
+        analytics->AnalyticBalanceVirtualEconomy(fee >= 1, EconomyCurrencies::Money,
+                                                 static_cast<float>(*applied), EconomyItemType::Default,
+                                                 "Money");
     }
     return true;
 }
 
 bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee) {
     MONEY = PrefsStore::GetInt(MONEYName);
-    return InRange(static_cast<std::int64_t>(MONEY) + fee);
+    return fee >= 0 || InRange(static_cast<std::int64_t>(MONEY) + fee);
 }
 
 bool AppValueController::GameGoldEconomy(int fee) {
-    return ChangeBalance(GOLD, GOLDName, fee);
+    return ChangeBalance(GOLD, GOLDName, fee).has_value();
 }
 
 bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee) {
     GOLD = PrefsStore::GetInt(GOLDName);
-    return InRange(static_cast<std::int64_t>(GOLD) + fee);
+    return fee >= 0 || InRange(static_cast<std::int64_t>(GOLD) + fee);
 }

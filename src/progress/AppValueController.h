@@ -5,6 +5,7 @@
 // It is made once from its template, survives scene loads, and is the only writer of "MONEY".
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -68,10 +69,10 @@ public:
     void PlayerDataGet();
     /// With `update` loads first; then fills in the device id and stores playerData.
     void PlayerDataSave(bool update);
-    /// Adds `fee` coins (negative to pay). Refused (false, nothing changes) when the balance would go
-    /// below 0 or past the largest whole number the balance can hold.
+    /// Adds `fee` coins (negative to pay). A payment larger than the balance is refused (false,
+    /// nothing changes); a payout past the largest balance fills it up to that and no further.
     bool GameMoneyEconomy(int fee);
-    /// Refreshes MONEY from the store; true when the money operation would accept `fee`.
+    /// Refreshes MONEY from the store; true when the money operation would accept `fee` (every payout).
     bool GameMoneyEconomyIsEnoughMoneyForBuy(int fee);
     bool GameGoldEconomy(int fee);
     bool GameGoldEconomyIsEnoughGoldForBuy(int fee);
@@ -79,7 +80,11 @@ public:
     int ComputeStoreItemMoneyCost() const;
 
 private:
-    /// The shared step of both currencies: checks `balance + fee` and stores the new balance.
-    bool ChangeBalance(int& balance, const std::string& key, int fee);
+    /// Refuses the start when a designer's economy number is outside its sane range: coins, prices and
+    /// rewards 0..1,000,000, keys 0..3, the claim's factor 1..100.
+    void CheckEconomyBounds() const;
+    /// The shared step of both currencies: checks `balance + fee`, stores the new balance and gives
+    /// the amount it changed by.
+    std::optional<int> ChangeBalance(int& balance, const std::string& key, int fee);
     void KeepDamagedPlayerData(const std::string& text, const std::string& error);
 };

@@ -10,6 +10,7 @@
 #include "platform/data/PrefsStore.h"
 #include "platform/ui/Sprite.h"
 #include "progress/PreferenceKeys.h"
+#include "progress/Saturating.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ int StoreDataset::Unlock(Category& category, const std::string& itemName) {
         if (item.ItemName != itemName) continue;
         item.isBuyed = true;
         PrefsStore::SetInt(PreferenceKeys::HaveItemsCount,
-                           PrefsStore::GetInt(PreferenceKeys::HaveItemsCount) + 1);
+                           SaturatingAdd(PrefsStore::GetInt(PreferenceKeys::HaveItemsCount), 1));
         position = static_cast<int>(k);
     }
     return position;

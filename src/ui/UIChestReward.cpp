@@ -20,6 +20,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
+#include "progress/Saturating.h"
 #include "progress/StoreDataset.h"
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
@@ -166,7 +167,11 @@ void UIChestReward::CreditBox(Text* label) {
     const int amount = DrawAmount();
     if (label) label->text = std::to_string(amount);
     AppValueController* profile = AppValueController::Instance;
-    if (profile && profile->GameMoneyEconomy(amount)) profile->RewardedCoin += amount;
+    if (!profile) return;
+    // What the balance took (a full one stops at the top) is what the flight counts in.
+    const int before = profile->MONEY;
+    if (profile->GameMoneyEconomy(amount))
+        profile->RewardedCoin = SaturatingAdd(profile->RewardedCoin, profile->MONEY - before);
 }
 
 int UIChestReward::DrawAmount() {

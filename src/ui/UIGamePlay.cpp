@@ -28,7 +28,7 @@ REGISTER_COMPONENT(UIGamePlay, Field("CircleCountText", &UIGamePlay::CircleCount
 
 namespace {
 
-void Write(const Ref<Text>& field, int value) {
+void Write(const Ref<Text>& field, long long value) {
     if (Text* text = field.Get()) text->text = std::to_string(value);
 }
 
@@ -59,7 +59,7 @@ void UIGamePlay::UIUpdate() {
     Write(CoinCountText, game ? game->CollectedCoinCount : 0);
     Write(KeyCountText, game ? game->FakeKeyCount : 0);
     Write(CurrentLevelText, level);
-    Write(NextLevelText, level + 1);
+    Write(NextLevelText, static_cast<long long>(level) + 1);
 }
 
 void UIGamePlay::UIChange(int index) {

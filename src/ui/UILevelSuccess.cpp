@@ -13,6 +13,7 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
+#include "progress/Saturating.h"
 #include "services/AdsManager.h"
 #include "services/LanguageManager.h"
 #include "ui/UIManager.h"
@@ -55,13 +56,13 @@ int UILevelSuccess::BaseReward() {
     const AppValueController* profile = AppValueController::Instance;
     const GameManager* game = GameManager::Instance;
     if (!profile) return 0;
-    const int mult = game ? static_cast<int>(std::floor(game->RewardMultiplier)) : 1;
-    return profile->MoneyRewardOnLevelEnd * mult;
+    const int mult = game ? SaturatingCast(std::floor(game->RewardMultiplier)) : 1;
+    return SaturatingMultiply(profile->MoneyRewardOnLevelEnd, mult);
 }
 
 int UILevelSuccess::ClaimReward() {
     const AppValueController* profile = AppValueController::Instance;
-    return profile ? BaseReward() * profile->AdsMoneyRewardOnLevelEndMultiplier : 0;
+    return profile ? SaturatingMultiply(BaseReward(), profile->AdsMoneyRewardOnLevelEndMultiplier) : 0;
 }
 
 void UILevelSuccess::OnEnable() {

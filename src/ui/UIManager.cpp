@@ -2,9 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/data/DesignerCheck.h"
 #include "platform/data/Resources.h"
 #include "platform/data/Template.h"
 #include "platform/sequence/SequenceRunner.h"
@@ -42,6 +46,23 @@ constexpr float kTallProportion = 2.0f;
 
 void UIManager::Awake() {
     ClaimInstance(this);
+    if (Instance == this) CheckScreenTemplates();
+}
+
+void UIManager::CheckScreenTemplates() const {
+    // A screen the flow asks for that cannot be shown would leave the one before it up for good.
+    for (const auto& [id, name] : EnumNames<UIPrefabNames>::Get()) {
+        if (id == UIPrefabNames::None) continue;
+        const auto row = std::ranges::find(UIPrefab, id, &UIPrefabs::UIPrefabNames);
+        if (row == UIPrefab.end()) {
+            DesignerCheck::Fail(*this, "/UIPrefab", "lists no screen " + std::string(name));
+            continue;
+        }
+        const std::string resource = UIResourcesFolderName + "/" + row->UIResourcesName;
+        DesignerCheck::Require(Resources::Exists(resource), *this,
+                               "/UIPrefab/" + std::to_string(row - UIPrefab.begin()) + "/UIResourcesName",
+                               "no screen template " + Resources::ShownFile(resource));
+    }
 }
 
 void UIManager::OnDestroy() {

@@ -107,6 +107,8 @@ public:
     void SetColorPalette(ColorPalette colorPalette, const std::vector<Image*>& ImageList);
 
 private:
+    /// Refuses the start unless every screen of the flow has a row and its template file.
+    void CheckScreenTemplates() const;
     Sequence UICreatePrefabsAnimation(int id);
     Sequence UIPopupCreatePrefabsAnimation(int id);
     /// Loads and stages every row of `id`; staged_ ends as the last clone, or empty. False when a

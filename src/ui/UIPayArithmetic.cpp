@@ -9,6 +9,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
+#include "progress/Saturating.h"
 #include "services/LanguageManager.h"
 #include "ui/UILevelSuccess.h"
 
@@ -38,7 +39,7 @@ void UIPayArithmetic::UIUpdate() {
     const AppValueController* profile = AppValueController::Instance;
     const GameManager* game = GameManager::Instance;
     if (!profile || !game) return;
-    const int whole = static_cast<int>(std::floor(game->RewardMultiplier));
+    const int whole = SaturatingCast(std::floor(game->RewardMultiplier));
     Write(MultiplierText, MultiplierCaption(game->RewardMultiplier));
     // The totals are the screen's own, so the sums always end on what it pays.
     Write(PayText, fmt::format("{} \u00d7 {} = {}", profile->MoneyRewardOnLevelEnd, whole,

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
 #include "progress/PreferenceKeys.h"
+#include "progress/Saturating.h"
 #include "progress/StoreDataset.h"
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
@@ -226,7 +227,8 @@ void UIStore::SetUnlockRandomButton() {
     {
         PrefsBatch together;
         if (!profile->GameMoneyEconomy(-profile->StoreItemMoneyCost)) return;
-        profile->StoreItemMoneyCost += profile->HaveItemMoneyMultiplier;
+        profile->StoreItemMoneyCost =
+            SaturatingAdd(profile->StoreItemMoneyCost, profile->HaveItemMoneyMultiplier);
         PrefsStore::SetInt(PreferenceKeys::ItemPrice, profile->StoreItemMoneyCost);
         position = StoreDataset::Unlock(*category, won);
         SaveDataset(true);
@@ -311,8 +313,9 @@ void UIStore::SetBackButton() {
 // The video's coins were credited before they fly; the counter runs from the balance before it.
 RewardCoinFlight::CoinCounter UIStore::Counter() const {
     const AppValueController* profile = AppValueController::Instance;
-    const long long paid = profile ? profile->StoreItemMoneyCost : 0;
-    return {CoinCountText, FirstTempMoney, FirstTempMoney + paid, "", 1.0f};
+    const int paid = profile ? profile->StoreItemMoneyCost : 0;
+    // The balance stops at the top, and so does the count.
+    return {CoinCountText, FirstTempMoney, SaturatingAdd(FirstTempMoney, paid), "", 1.0f};
 }
 
 void UIStore::OnCoinAnimationComplete() {

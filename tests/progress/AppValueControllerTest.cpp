@@ -35,7 +35,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AppValueControllerTest, MoneyOperationRefusesWhatTheBalanceCannotTakeAndChangesNothing) {
+TEST_F(AppValueControllerTest, MoneyOperationRefusesAPaymentPastTheBalanceAndFillsAPayoutUpToTheTop) {
     struct Case {
         int balance;
         int fee;
@@ -49,8 +49,10 @@ TEST_F(AppValueControllerTest, MoneyOperationRefusesWhatTheBalanceCannotTakeAndC
         {1000, -1000, true, 0, "Sink"},
         {1000, -1001, false, 1000, nullptr},
         {kLargest - 5, 5, true, kLargest, "Source"},
-        {kLargest - 5, 6, false, kLargest - 5, nullptr},
-        {10, kLargest, false, 10, nullptr},
+        {kLargest - 5, 6, true, kLargest, "Source"},
+        {10, kLargest, true, kLargest, "Source"},
+        {kLargest, kLargest, true, kLargest, nullptr},
+        {kLargest, -kLargest, true, 0, "Sink"},
         {0, std::numeric_limits<int>::min(), false, 0, nullptr},
     };
     StartGame();
@@ -62,13 +64,14 @@ TEST_F(AppValueControllerTest, MoneyOperationRefusesWhatTheBalanceCannotTakeAndC
         EXPECT_EQ(profile->GameMoneyEconomy(c.fee), c.accepted);
         EXPECT_EQ(profile->MONEY, c.after);
         EXPECT_EQ(PrefsStore::GetInt("MONEY"), c.after);
-        // A fee of nothing is accepted but moves no coins, so nothing is reported.
+        // A change that moves no coins (a fee of nothing, a payout into a full balance) is accepted
+        // but not reported; the report says what the balance took, not what was offered.
         ASSERT_EQ(analytics->events().size(), eventsBefore + (c.flow ? 1 : 0));
         if (!c.flow) continue;
         const nlohmann::json& event = analytics->events().back();
         EXPECT_EQ(event["flow"], c.flow);
         EXPECT_EQ(event["currency"], "Money");
-        EXPECT_EQ(event["amount"].get<double>(), std::abs(static_cast<double>(c.fee)));
+        EXPECT_EQ(event["amount"].get<float>(), std::abs(static_cast<float>(c.after - c.balance)));
     }
 }
 

@@ -66,6 +66,18 @@ TEST(AppScenario, AutoplayWinsTheFirstLevelTheSameWayEveryTime) {
     EXPECT_NE(ReadFile(first / "prefs.json").find("\"CurrentLevelIndex\""), std::string::npos);
 }
 
+TEST(AppScenario, AutoplayStartsTheRunOnAnyWindowShape) {
+    // On a wide, short window the menu's buttons cover the middle of the play zone.
+    for (const char* window : {"1000x100", "2000x200", "16384x1", "1x16384"}) {
+        SCOPED_TRACE(window);
+        const auto dir = FreshDir("auto-window");
+        const GameRun run = RunGame(std::string("--no-render --window ") + window + " " + kAutoplay +
+                                    " --prefs-dir " + dir.string());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("level 1: won ", 0), 0u) << run.out;
+    }
+}
+
 TEST(AppScenario, DumpPrefsPrintsTheKeysARunWroteAndExitsWithoutWriting) {
     const auto dir = FreshDir("dump");
     ASSERT_EQ(RunGame("--no-render " + kAutoplay + " --prefs-dir " + dir.string()).exitCode, 0);

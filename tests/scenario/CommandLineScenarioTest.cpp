@@ -16,6 +16,11 @@ TEST(CommandLineScenario, BadValuesAreRefusedWithOneLineNamingTheFlag) {
     const Case cases[] = {
         {"--bogus", 2, "ringroll: The following argument was not expected: --bogus (see --help)"},
         {"--window 12", 2, "ringroll: --window: expected WIDTHxHEIGHT, e.g. 720x1280, got \"12\""},
+        // Read as int, 4294967297 wraps to 1.
+        {"--window 4294967297x1", 2,
+         "ringroll: --window: expected WIDTHxHEIGHT, e.g. 720x1280, got \"4294967297x1\""},
+        {"--screen 720x1280x", 2,
+         "ringroll: --screen: expected WIDTHxHEIGHT, e.g. 720x1280, got \"720x1280x\""},
         {"--levels 0", 2, "ringroll: --levels: Value 0 not in range 1 to 100000 (see --help)"},
         {"--ads maybe", 2, "ringroll: --ads: maybe not in {finish,skip,fail,unready} (see --help)"},
         // NaN compares false with every bound, so a plain range check lets it through.

@@ -116,6 +116,12 @@ TEST(DesignerDataScenario, EachFaultStopsTheStartWithOneLineNamingTheFileAndTheJ
          "/overrides/LevelBuilder/placements/2/amount: 200000000 is not between 1 and 200 pickups"},
         {"a level far beyond a sane length", R"({"kind": "finish", "z": 90000})",
          "/overrides/LevelBuilder/placements/2/z: 90000 is not between -100 and 1000 m"},
+        {"a finish line placed as an obstacle",
+         R"({"kind": "obstacle", "z": 100, "x": 2.6, "obstacle": "FinishLine"}, )" + finish,
+         "/overrides/LevelBuilder/placements/2/obstacle: \"FinishLine\" is not an obstacle template"},
+        {"a key placed as an obstacle",
+         R"({"kind": "obstacle", "z": 100, "x": 2.6, "obstacle": "KeyPickup"}, )" + finish,
+         "/overrides/LevelBuilder/placements/2/obstacle: \"KeyPickup\" is not an obstacle template"},
     };
     for (const auto& f : levelFaults) {
         cases.push_back(
@@ -151,6 +157,35 @@ TEST(DesignerDataScenario, EachFaultStopsTheStartWithOneLineNamingTheFileAndTheJ
                          1, fixed("ringroll: assets/" + f.file + ": " + f.where)});
     }
 
+    // Economy numbers past their bounds: a claim that takes coins, an unlock that pays, a debt to start.
+    const struct {
+        const char* field;
+        int value;
+        const char* bounds;
+    } economyFaults[] = {
+        {"AdsMoneyRewardOnLevelEndMultiplier", -2, "1 and 100"},
+        {"HaveItemMoneyMultiplier", -3100, "0 and 1000000"},
+        {"MONEY", -1000, "0 and 1000000"},
+        {"FirstItemMoneyCost", 2000000000, "0 and 1000000"},
+    };
+    for (const auto& f : economyFaults) {
+        cases.push_back(
+            {f.field,
+             [field = std::string(f.field), value = f.value](const AssetCopy& a) {
+                 json profile = json::parse(ReadFile(a.root() / "templates/AppValueController.json"), nullptr,
+                                            true, /*ignore_comments=*/true);
+                 profile["components"][0][field] = value;
+                 a.Write("templates/AppValueController.json", profile.dump(2));
+             },
+             1,
+             fixed("ringroll: assets/templates/AppValueController.json: /components/0/" +
+                   std::string(f.field) + ": " + std::to_string(f.value) + " is not between " + f.bounds)});
+    }
+    cases.push_back(
+        {"a missing screen template",
+         [](const AssetCopy& a) { fs::remove(a.root() / "Resources/UIPrefabs/UIShop.json"); }, 1,
+         fixed("ringroll: assets/templates/UIManager.json: /components/2/UIPrefab/1/UIResourcesName: "
+               "no screen template assets/Resources/UIPrefabs/UIShop.json")});
     cases.push_back({"a scene missing an object found by name",
                      [](const AssetCopy& a) {
                          json scene = a.ReadScene();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -87,6 +89,13 @@ TEST(ReplayScenario, BadReplaysAreOneLineAndExitCodeTwo) {
     const std::string text = ReadFile(good);
     std::ofstream(dir / "cut.rep") << text.substr(0, text.size() / 2);
     std::ofstream(dir / "foreign.rep") << R"([{"t": 0.1, "type": "down", "x": 1, "y": 2}])";
+    // One frame's time changed by a digit: every line still reads, only the checksum tells.
+    std::string flipped = text;
+    const size_t lastFrame = flipped.rfind("\nf 0.02") + 6;
+    ASSERT_LT(lastFrame, flipped.size());
+    flipped[lastFrame] = '3';
+    std::ofstream(dir / "flipped.rep") << flipped;
+    const auto endLine = std::to_string(std::count(text.begin(), text.end(), '\n'));
     fs::create_directories(dir / "used");
     std::ofstream(dir / "used" / "prefs.json") << "{}";
     struct Case {
@@ -109,6 +118,15 @@ TEST(ReplayScenario, BadReplaysAreOneLineAndExitCodeTwo) {
          "ringroll: --seed excludes --replay"},
         {"with the autopilot", replay + " --autoplay --prefs-dir " + (dir / "s").string(),
          "ringroll: --autoplay excludes --replay"},
+        {"damaged by one digit",
+         "--no-render --replay " + (dir / "flipped.rep").string() + " --prefs-dir " + (dir / "d").string(),
+         "ringroll: --replay: " + (dir / "flipped.rep").string() + ": line " + endLine +
+             ": the checksum does not match the text before it (a damaged file)"},
+        {"record over the player's saved data",
+         "--no-render --seconds 0.1 --record " + (dir / "used" / "prefs.json").string() + " --prefs-dir " +
+             (dir / "used").string(),
+         "ringroll: --record: " + (dir / "used" / "prefs.json").string() +
+             " is one of the player's own saved files; record into another file"},
         {"record to a folder",
          "--no-render --seconds 0.1 --record " + dir.string() + " --prefs-dir " + (dir / "r").string(),
          "ringroll: --record: cannot write " + dir.string() + ": Is a directory"},
@@ -123,4 +141,12 @@ TEST(ReplayScenario, BadReplaysAreOneLineAndExitCodeTwo) {
     }
     // Nothing the player saved was touched.
     EXPECT_EQ(ReadFile(dir / "used" / "prefs.json"), "{}");
+}
+
+TEST(ReplayScenario, ARecordingCutShortByAFullDiskFailsTheRun) {
+    const fs::path dir = FreshDir("replay-full-disk");
+    const GameRun run =
+        RunGame("--no-render --seconds 0.2 --fixed-dt 0.02 --record /dev/full --prefs-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(CountLines(run.err, "--record: writing /dev/full failed"), 1) << run.err;
 }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,10 +49,21 @@ std::string Normalised(const std::string& err) {
     return std::regex_replace(line, std::regex("damaged-[0-9]+(-[0-9]+)?"), "damaged-N");
 }
 
+// Read as either integer kind: this process does not know the game's keys.
 int LevelIn(const fs::path& dir) {
     Prefs prefs;
     prefs.Open(dir);
-    return prefs.GetInt(kLevelKey);
+    return static_cast<int>(prefs.GetInt64(kLevelKey));
+}
+
+int CoinsIn(const fs::path& dir) {
+    Prefs prefs;
+    prefs.Open(dir);
+    return prefs.GetInt("MONEY");
+}
+
+void WriteMain(const fs::path& dir, const std::string& data) {
+    std::ofstream(dir / Prefs::kFileName) << FileWith(data);
 }
 
 int KeptAside(const fs::path& dir) {
@@ -75,6 +88,8 @@ TEST(SaveFileScenario, BadSavedDataIsReportedInOneLineAndNoProgressIsLost) {
         int keptAside;
         // Another game holds the folder during the run.
         bool inUse = false;
+        // The coins the main file holds after the run, when checked.
+        int coins = -1;
     };
     const std::string restored = "), restored the backup; damaged files kept as prefs.json.damaged-N";
     const Case cases[] = {
@@ -104,6 +119,37 @@ TEST(SaveFileScenario, BadSavedDataIsReportedInOneLineAndNoProgressIsLost) {
          "another section" +
              restored,
          6, 6, 1},
+        {"level among the texts",
+         [](const fs::path& dir) { WriteMain(dir, R"({"strings":{"CurrentLevelIndex":"12"}})"); },
+         "[warning] saved data in DIR was damaged (prefs.json: /data/strings/CurrentLevelIndex: the key "
+         "belongs among ints" +
+             restored,
+         6, 6, 1},
+        {"level among the int64s past int",
+         [](const fs::path& dir) { WriteMain(dir, R"({"int64s":{"CurrentLevelIndex":4294967308}})"); },
+         "[warning] saved data in DIR was damaged (prefs.json: /data/int64s/CurrentLevelIndex: the key "
+         "belongs among ints" +
+             restored,
+         6, 6, 1},
+        {"coins among the texts",
+         [](const fs::path& dir) {
+             WriteMain(dir, R"({"ints":{"CurrentLevelIndex":7},"strings":{"MONEY":"5000"}})");
+         },
+         "[warning] saved data in DIR was damaged (prefs.json: /data/strings/MONEY: the key belongs among "
+         "ints" +
+             restored,
+         6, 6, 1},
+        // An int64 that fits is the same number: taken as it is and saved among the ints.
+        {"level among the int64s",
+         [](const fs::path& dir) { WriteMain(dir, R"({"int64s":{"CurrentLevelIndex":12}})"); }, "", 12, 12,
+         0},
+        {"coins among the int64s",
+         [](const fs::path& dir) {
+             WriteMain(
+                 dir,
+                 R"({"ints":{"CurrentLevelIndex":7},"int64s":{"MONEY":5000},"strings":{"FIRSTRUNAPP":"active"}})");
+         },
+         "", 7, 7, 0, false, 5000},
         {"FIFO as the main file",
          [](const fs::path& dir) {
              fs::remove(dir / "prefs.json");
@@ -166,7 +212,46 @@ TEST(SaveFileScenario, BadSavedDataIsReportedInOneLineAndNoProgressIsLost) {
         EXPECT_EQ(fs::is_symlink(dir / "prefs.json"), linked);
         // A game that does not hold the folder leaves no device id there either.
         EXPECT_EQ(fs::exists(dir / SystemInfo::kDeviceIdFile), !c.inUse);
+        if (c.coins >= 0) {
+            EXPECT_EQ(CoinsIn(dir), c.coins);
+        }
         fs::remove(dir / "prefs.json");
         EXPECT_EQ(LevelIn(dir), c.backupLevel);
+    }
+}
+
+TEST(SaveFileScenario, AFifoInTheDataFolderHoldsNothingUpAndTheQuitSignalEndsAnyRun) {
+    struct Case {
+        const char* name;
+        const char* fifo;
+        // Seconds the run is asked to play, and after how many a quit signal comes.
+        const char* seconds;
+        int signalAfter;
+    };
+    const Case cases[] = {
+        {"analytics log", "analytics.jsonl", "1", 20},
+        {"folder lock", "prefs.lock", "1", 20},
+        {"quit signal during play", nullptr, "600", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = FreshDir("special-file");
+        SavePair(dir);
+        if (c.fifo) {
+            fs::remove(dir / c.fifo);
+            ASSERT_EQ(::mkfifo((dir / c.fifo).c_str(), 0644), 0);
+        }
+        // A game that ignored the signal would be killed 10 s later: status 137 instead of its own.
+        const std::string command = "timeout --preserve-status -k 10 -s TERM " +
+                                    std::to_string(c.signalAfter) + " " + RINGROLL_BINARY +
+                                    " --no-render --seconds " + c.seconds + " --prefs-dir " + dir.string() +
+                                    " >/dev/null 2>" + (dir / "err.txt").string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(LevelIn(dir), 7);
+        if (c.fifo) {
+            EXPECT_TRUE(fs::is_fifo(dir / c.fifo)) << "a file the game did not make is left alone";
+        }
     }
 }

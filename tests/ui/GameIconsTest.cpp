@@ -47,13 +47,12 @@ TEST(Icons, CoinIsGoldAtItsCentreAndSpritesMadeInCodeKeepTheirAddress) {
     EXPECT_EQ(made->width(), 2);
 }
 
-TEST(Icons, IconsPaintedAheadAreTheIconsPaintedWhenFirstShown) {
+TEST(Icons, EveryIconLoadsAsTheBuildPaintedIt) {
     AssetDatabase::Clear();
     Sprite::InstallLoader();
-    Sprite::PaintIconsAhead();
     for (const std::string& name : IconLibrary::Names()) {
         const Sprite* sprite = Sprite::Find(name);
-        ASSERT_NE(sprite, nullptr) << name;
+        ASSERT_NE(sprite, nullptr) << name << ": not among the pictures the build makes";
         EXPECT_EQ(sprite->pixels(), IconLibrary::Paint(name, sprite->width()).value()) << name;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,42 @@ TEST_F(ResultScreen, LevelCompleteShowsTheRewardsAndTheClaimCaptionInEveryLangua
         EXPECT_EQ(screen->NoThanksText->text, LanguageManager::Instance->NoThanksText);
     }
     EXPECT_EQ(screen->NoThanksText->text, "NO THANKS!");
+}
+
+TEST_F(ResultScreen, RewardsNearTheTopOfTheRangeShowAndPayNoMoreThanTheLargestBalance) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    struct Case {
+        int coins;
+        float multiplier;
+        int claimFactor;
+        const char* shown;
+        const char* claim;
+    };
+    const Case cases[] = {
+        {15, 2.9f, 2, "+30", "+60"},
+        {kLargest, 2.9f, 2, "+2147483647", "+2147483647"},
+        {15, 1e20f, 2, "+2147483647", "+2147483647"},
+        {kLargest / 2 + 1, 1.0f, 2, "+1073741824", "+2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        UILevelSuccess* screen = ShowLevelComplete(0);
+        ASSERT_NE(screen, nullptr);
+        AppValueController* profile = AppValueController::Instance;
+        profile->MoneyRewardOnLevelEnd = c.coins;
+        profile->AdsMoneyRewardOnLevelEndMultiplier = c.claimFactor;
+        GameManager::Instance->RewardMultiplier = c.multiplier;
+        screen->UIUpdate();
+        EXPECT_EQ(screen->CoinCountText->text, c.shown);
+        EXPECT_EQ(screen->ClaimCoinText->text, c.claim);
+        // A decline with the balance near the top fills it up to the top.
+        profile->GameMoneyEconomy(kLargest - 5 - profile->MONEY);
+        screen->SetNoThanksButton();
+        Frames(60);
+        EXPECT_EQ(profile->MONEY, kLargest);
+        EXPECT_EQ(PrefsStore::GetInt("MONEY"), profile->MONEY);
+        profile->AdsMoneyRewardOnLevelEndMultiplier = 2;
+    }
 }
 
 struct DeclineCase {

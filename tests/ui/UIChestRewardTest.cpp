@@ -2,6 +2,7 @@
 // buttons pressed through the pointer's path, the key video's notification arriving from the network.
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -214,6 +215,24 @@ TEST_F(ChestScreen, TheChestFlightCountsInWhatTheBoxesPaidWithoutPrefix) {
     EXPECT_FALSE(flight->RayBlockImage->activeSelf());
     Frames(2);
     EXPECT_EQ(flight->CoinsParent->childCount(), 0) << "coins stay after arriving";
+}
+
+TEST_F(ChestScreen, ABoxNearTheTopOfTheRangePaysWhatTheBalanceHasRoomForAndTheFlightCountsThatIn) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    ASSERT_NE(ShowChest(1), nullptr);
+    AppValueController* profile = AppValueController::Instance;
+    profile->GameMoneyEconomy(kLargest - 10 - profile->MONEY);
+    Tap(*Box(0));
+    EXPECT_EQ(profile->MONEY, kLargest);
+    EXPECT_EQ(PrefsStore::GetInt("MONEY"), kLargest);
+    EXPECT_EQ(Pending(), 10);
+    SettleFlights();
+    const UICoinAnimation* flight = Box(0)->GetComponent<UICoinAnimation>();
+    EXPECT_EQ(flight->firstCount, kLargest - 10);
+    EXPECT_EQ(flight->finalCount, kLargest);
+    EXPECT_EQ(flight->CoinCountText->text, std::to_string(kLargest));
+    EXPECT_EQ(profile->MONEY, kLargest);
+    EXPECT_EQ(Pending(), 0);
 }
 
 TEST_F(ChestScreen, TheMenuButtonOpensTheChestAndBackReturnsToTheSameLevel) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,25 @@ protected:
 };
 
 TEST_F(Hud, CountersShowTheRunsCountsAndTheLevelNumbers) {
-    game->CollectedCirclePartCount = 14;
-    game->CollectedCoinCount = 7;
-    game->FakeKeyCount = 2;
-    LevelController::Instance->CurrentLevelIndex = 9;
-    UIGamePlay::RefreshShown();
-    EXPECT_EQ(hud->CircleCountText->text, "14");
-    EXPECT_EQ(hud->CoinCountText->text, "7");
-    EXPECT_EQ(hud->KeyCountText->text, "2");
-    EXPECT_EQ(hud->CurrentLevelText->text, "9");
-    EXPECT_EQ(hud->NextLevelText->text, "10");
+    struct Case {
+        int level;
+        const char* current;
+        const char* next;
+    };
+    for (const Case c :
+         {Case{9, "9", "10"}, Case{std::numeric_limits<int>::max(), "2147483647", "2147483648"}}) {
+        SCOPED_TRACE(c.level);
+        game->CollectedCirclePartCount = 14;
+        game->CollectedCoinCount = 7;
+        game->FakeKeyCount = 2;
+        LevelController::Instance->CurrentLevelIndex = c.level;
+        UIGamePlay::RefreshShown();
+        EXPECT_EQ(hud->CircleCountText->text, "14");
+        EXPECT_EQ(hud->CoinCountText->text, "7");
+        EXPECT_EQ(hud->KeyCountText->text, "2");
+        EXPECT_EQ(hud->CurrentLevelText->text, c.current);
+        EXPECT_EQ(hud->NextLevelText->text, c.next);
+    }
 }
 
 TEST_F(ScreenChange, HudProgressBarMeasuresFromTheStartAndKeepsItsFillPastTheFinish) {

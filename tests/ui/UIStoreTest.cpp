@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -262,6 +263,33 @@ TEST_F(UIStoreTest, TheRandomUnlockChargesTheCurrentPriceOnlyWhenItCanUnlockSome
         }
         EXPECT_FALSE(store->BlockImage->gameObject()->activeSelf());
         EXPECT_FALSE(store->UnlockButton->interactable) << "nothing affordable or nothing left";
+        Destroy(store->gameObject()->transform()->parent()->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(UIStoreTest, AnUnlockAtTheTopOfTheRangeKeepsThePriceAndTheCountThere) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    struct Case {
+        int unlockedBefore;
+        int unlockedAfter;
+    };
+    for (const Case c : {Case{700000, 700001}, Case{kLargest, kLargest}}) {
+        SCOPED_TRACE(c.unlockedBefore);
+        PrefsStore::DeleteKey("UIStoreItems");
+        PrefsStore::SetInt("HaveItemsCount", c.unlockedBefore);
+        profile->StoreItemMoneyCost = profile->ComputeStoreItemMoneyCost();
+        ASSERT_EQ(profile->StoreItemMoneyCost, kLargest);
+        SetMoney(kLargest);
+        UIStore* store = OpenStore();
+        ASSERT_TRUE(store->UnlockButton->interactable);
+        store->UnlockButton->onClick.Invoke();
+        AnimationEnds();
+        EXPECT_EQ(profile->MONEY, 0);
+        EXPECT_EQ(profile->StoreItemMoneyCost, kLargest);
+        EXPECT_EQ(PrefsStore::GetInt("ItemPrice"), kLargest);
+        EXPECT_EQ(PrefsStore::GetInt("HaveItemsCount"), c.unlockedAfter);
+        EXPECT_EQ(Shown(store->UnlockButtonPriceText), "2147483647");
         Destroy(store->gameObject()->transform()->parent()->gameObject());
         Frames(1);
     }

@@ -8,19 +8,20 @@ import { execFile } from 'node:child_process';
 import { appendFileSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { promisify } from 'node:util';
+import { findChromium, launchChromium } from '../chromium.mjs';
 import { measureLoads } from '../load-time.mjs';
 import { buildFiles, seal } from '../seal.mjs';
 import { serve } from '../serve.mjs';
 
 const [pageDir, nativeGame, shotDir = pageDir + '/screenshots'] = process.argv.slice(2);
-const chromiumPath = '/usr/bin/chromium';
+const chromiumPath = findChromium();
 
 function stop(message) {
   console.error(`ringroll web test: ${message}`);
   process.exit(1);
 }
 if (!pageDir || !nativeGame) stop('usage: browser.test.mjs <web build folder> <native ringroll> [screenshot folder]');
-if (!existsSync(chromiumPath)) stop(`${chromiumPath} is missing: install Debian's chromium (scripts/setup.sh)`);
+if (!chromiumPath) stop("no chromium on PATH: install Debian's chromium (scripts/web/setup.sh) or set RINGROLL_CHROMIUM");
 if (!existsSync(`${pageDir}/index.html`)) stop(`no ${pageDir}/index.html: build the page (scripts/web/build.sh)`);
 const { chromium } = await import('playwright-core').catch(() =>
   stop('playwright-core is missing: npm ci --prefix web (scripts/web/setup.sh does)'));
@@ -40,11 +41,7 @@ const errors = [];
 before(async () => {
   server = await serve(pageDir);
   origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: false,
-    args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  browser = await launchChromium(chromium, chromiumPath);
   mkdirSync(shotDir, { recursive: true });
 });
 

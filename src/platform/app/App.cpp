@@ -18,12 +18,14 @@
 #include "platform/app/Host.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/PageLifecycle.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/ReplayOptions.h"
 #include "platform/app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/Input.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -45,7 +47,6 @@
 #include "platform/sdk/PlatformServices.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/AdOverlayView.h"
-#include "platform/ui/Sprite.h"
 #include "platform/ui/UIBatch.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRenderer.h"
@@ -168,7 +169,7 @@ struct RunningGame {
 }  // namespace
 
 int App::Run(int argc, const char* const* argv) {
-    const auto processStart = Clock::now();
+    const auto processStart = ProcessClock::Start();
     // The run owns the engine's state and starts it fresh.
     EngineContext::Get().Reset();
     // Logs go to stderr so that stdout carries only results (the autopilot's lines).
@@ -210,7 +211,7 @@ int App::Run(int argc, const char* const* argv) {
     SessionRecorder& recorder = game->recorder;
     if (!o.recordFile.empty()) {
         std::string error;
-        if (!recorder.Open(o.recordFile, error)) {
+        if (!recorder.Open(o.recordFile, PrefsStore::DirOrDefault(o.prefsDir), error)) {
             std::fprintf(stderr, "ringroll: --record: %s\n", error.c_str());
             return 2;
         }
@@ -279,8 +280,8 @@ int App::Run(int argc, const char* const* argv) {
         recorder.Begin(ReplayHeaderOf(o, {Screen::width, Screen::height},
                                       {Screen::reportedWidth, Screen::reportedHeight}, sessionStart));
     game->shutdown.emplace();
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    InstallInterruptingHandler(SIGINT, OnInterrupt);
+    InstallInterruptingHandler(SIGTERM, OnInterrupt);
 #ifdef SIGUSR1
     std::signal(SIGUSR1, OnListSequences);
 #endif
@@ -393,9 +394,6 @@ int App::Run(int argc, const char* const* argv) {
                 return false;
             }
             DesignerCheck::MarkStarted();
-            // The icons the screens and the HUD show are painted behind the loading overlay, which
-            // shows none: painting them during the start only took cores from it.
-            Sprite::PaintIconsAhead();
         }
         if (last) return false;
         // A headless replay runs as fast as it can, as a run with --fixed-dt or --frame-jitter does; a
@@ -419,6 +417,9 @@ int App::Run(int argc, const char* const* argv) {
         spdlog::debug("ran {} frames, {:.1f} s of game time, in {:.2f} s", Time::frameCount,
                       Time::unscaledTime, std::chrono::duration<double>(Clock::now() - processStart).count());
         if (game->exitCode == 0) SequenceRunner::Of(*game->scene).LogRunning();
+        // A recording cut short by a full disk cannot be replayed: the run reports the failure.
+        game->recorder.Finish();
+        if (!game->recorder.Whole()) game->exitCode = 1;
         PrefsStore::FlushNow();
     };
     // Frame times of their own run the frames as fast as they go, except where a screenshot is asked

@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -11,14 +13,23 @@
 
 namespace {
 
+// One side of a size: a whole number 1..16384, digits only. Read wide, so that a number past int's
+// range is refused rather than wrapped (4294967297 would read as 1).
+bool ParseSide(std::string_view text, int& out) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 16384) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
 // "WxH" with both sides whole positive numbers up to 16384.
 std::string ParseSize(const std::string& text, Size2& out) {
+    const std::size_t x = text.find_first_of("xX");
     int w = 0;
     int h = 0;
-    char x = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-        h <= 0 || w > 16384 || h > 16384) {
+    if (x == std::string::npos || !ParseSide(std::string_view(text).substr(0, x), w) ||
+        !ParseSide(std::string_view(text).substr(x + 1), h)) {
         return "expected WIDTHxHEIGHT, e.g. 720x1280, got \"" + text + "\"";
     }
     out = {w, h};

@@ -9,6 +9,7 @@
 
 #include "platform/app/GlContextRequest.h"
 #include "platform/app/HostEglSurface.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/Screenshot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -93,8 +94,8 @@ bool Host::Open(const HostOptions& options, std::string& error) {
 
     GlContext::BeginNewContext();
     SDL_SetEventFilter(EventFilter, this);
-    savedSignals.previousInt = std::signal(SIGINT, OnInterrupt);
-    savedSignals.previousTerm = std::signal(SIGTERM, OnInterrupt);
+    savedSignals.previousInt = InstallInterruptingHandler(SIGINT, OnInterrupt);
+    savedSignals.previousTerm = InstallInterruptingHandler(SIGTERM, OnInterrupt);
     interrupted = 0;
     quitting_ = false;
     paused_ = false;

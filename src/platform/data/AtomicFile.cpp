@@ -21,20 +21,6 @@ int Inject(const AtomicFile::WriteFault& fault, AtomicFile::WriteStage stage,
     return fault ? fault(stage, file) : 0;
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        // A zero-byte write on a regular file only happens when the device is out of room.
-        if (written == 0) return ENOSPC;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     std::filesystem::path dir = path.parent_path();
     return dir.empty() ? std::filesystem::path(".") : dir;
@@ -53,6 +39,47 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+int AtomicFile::WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // A zero-byte write on a regular file only happens when the device is out of room.
+        if (written == 0) return ENOSPC;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+int AtomicFile::OpenRegular(const std::filesystem::path& path, int flags, std::string& error) {
+    // Opening a FIFO waits for its other end, and opening a device may do anything, so the type is
+    // checked first; non-blocking mode covers a swap between the check and the open.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = path.string() + " is not a regular file";
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        error = Describe("cannot open", path, err);
+        errno = err;
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path.string() + " is not a regular file";
+        errno = EINVAL;
+        return -1;
+    }
+    // Reads and writes of a regular file never wait anyway; blocking mode keeps their results plain.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 int AtomicFile::SyncDir(const std::filesystem::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -117,29 +144,17 @@ bool AtomicFile::Write(const std::filesystem::path& destination, std::string_vie
 AtomicFile::ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
                                         std::string& out, std::string& error) {
     out.clear();
-    // Opening a FIFO for reading waits for a writer, and opening a device may do anything, so the type
-    // is checked first; non-blocking mode covers a swap between the check and the open.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        const int err = errno;
-        if (err == ENOENT) return ReadStatus::Missing;
-        error = Describe("cannot open", path, err);
-        return ReadStatus::Failed;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = path.string() + " is not a regular file";
-        return ReadStatus::Failed;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenRegular(path, O_RDONLY, error);
     if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT) return ReadStatus::Missing;
-        error = Describe("cannot open", path, err);
-        return ReadStatus::Failed;
+        if (errno != ENOENT) return ReadStatus::Failed;
+        error.clear();
+        return ReadStatus::Missing;
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
         ::close(fd);
-        error = path.string() + " is not a regular file";
+        error = Describe("cannot read", path, err);
         return ReadStatus::Failed;
     }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {

@@ -32,6 +32,14 @@ enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 ReadStatus Read(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                 std::string& error);
 
+/// Opens `path` with the open(2) `flags` (O_CREAT makes it 0644) and gives the descriptor only when it
+/// is a regular file, or a link to one: a FIFO, a device or a folder in its place is refused without
+/// being waited on. -1 on failure, with errno set (ENOENT when absent) and `error` telling why.
+int OpenRegular(const std::filesystem::path& path, int flags, std::string& error);
+
+/// Writes all of `bytes` to `fd`, going on after interrupted or partial writes; 0 or the errno.
+int WriteAll(int fd, std::string_view bytes);
+
 /// Renames `path` to `path` + ".damaged-<unix time>" (with "-N" added while that name is taken) so it
 /// is kept rather than deleted; the new name, or nothing (with `error` set) when it could not be moved.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error);

@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "platform/data/AtomicFile.h"
 
 FolderLock::Result FolderLock::Acquire(const std::filesystem::path& lockFile) {
     Release();
-    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string error;
+    const int fd = AtomicFile::OpenRegular(lockFile, O_RDONLY | O_CREAT | O_NOFOLLOW, error);
     if (fd < 0) return Result::NoLockFile;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;

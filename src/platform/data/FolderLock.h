@@ -14,7 +14,7 @@ public:
 
     enum class Result { Taken, InUse, NoLockFile };
     /// Takes the lock on `lockFile` (created if missing) without waiting. NoLockFile: the file cannot
-    /// be opened (a read-only folder), so nothing can be claimed.
+    /// be opened (a read-only folder) or is not a regular file (a FIFO), so nothing can be claimed.
     Result Acquire(const std::filesystem::path& lockFile);
     void Release();
     bool Held() const { return fd_ >= 0; }

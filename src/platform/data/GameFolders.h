@@ -1,11 +1,14 @@
 #pragma once
 // Where the game's read-only data lives: the designer data (assets/) and what the build generates
-// (Resources/: the sounds, the scenery). Both are looked for beside the executable, so that a game
-// folder runs wherever it is moved:
-//   <executable's folder>/assets, /Resources                    the build tree's Resources
-//   <executable's folder>/../share/ringroll/assets, /Resources   an installed game (bin/ beside share/)
-// A development build that finds no assets folder there reads the source tree's, and the build's own
-// Resources, whose paths are compiled in.
+// (Resources/: the sounds, the scenery). Which folders a game reads is decided by where its executable
+// is, never by which folders happen to exist:
+//   an executable in the build folder it was built in: the source tree's assets and the build's
+//     Resources, whose paths are compiled in;
+//   any other (an installed or moved game): only its own data, beside the executable
+//     (<executable's folder>/assets) or, failing that, in the installed layout
+//     (<executable's folder>/../share/ringroll/assets, bin/ beside share/). When neither is there the
+//     installed layout's path stands, so a broken install says what it lacks instead of quietly
+//     reading the build machine's files.
 
 #include <filesystem>
 #include <string_view>
@@ -17,7 +20,10 @@ public:
     /// The folder the build generates clips and templates into.
     static const std::filesystem::path& Resources();
 
-    /// The first folder named `name` beside `executableDir` in the places listed above, else `fallback`.
+    /// The folder named `name` for an executable in `executableDir`, as listed above: `buildPath`
+    /// exactly when `executableDir` is the build folder `buildDir`. An executable whose folder is
+    /// unknown reads `name` in the working folder.
     static std::filesystem::path Find(const std::filesystem::path& executableDir, std::string_view name,
-                                      const std::filesystem::path& fallback);
+                                      const std::filesystem::path& buildDir,
+                                      const std::filesystem::path& buildPath);
 };

@@ -131,6 +131,29 @@ std::optional<PrefsValue> ValueIn(std::string_view section, const Json& value) {
     return std::nullopt;
 }
 
+Prefs::KnownSections& Known() {
+    static Prefs::KnownSections sections;
+    return sections;
+}
+
+constexpr const char* kSectionNames[] = {"ints", "int64s", "strings"};
+
+// Puts a known key's value into the kind of its own section when that loses nothing; otherwise says why
+// the key does not belong where it was found.
+std::optional<std::string> FitKnownSection(const std::string& key, PrefsValue& value) {
+    const auto known = Known().find(key);
+    if (known == Known().end()) return std::nullopt;
+    const auto expected = static_cast<std::size_t>(known->second);
+    if (value.index() == expected) return std::nullopt;
+    const std::int64_t* wide = std::get_if<std::int64_t>(&value);
+    if (known->second == Prefs::Section::Ints && wide && *wide >= std::numeric_limits<int>::min() &&
+        *wide <= std::numeric_limits<int>::max()) {
+        value = PrefsValue(std::in_place_index<0>, static_cast<int>(*wide));
+        return std::nullopt;
+    }
+    return std::string("the key belongs among ") + kSectionNames[expected];
+}
+
 // Fills state.values from a parsed file; an empty result means the file is good. This store writes
 // every value as its section's type, so one that does not read as it means the file is not what the
 // store wrote: dropping just that key would lose progress (a level index falling back to 1) and the
@@ -157,8 +180,10 @@ std::string ReadValues(const Json& doc, PrefsFileState& state) {
             if (key.size() > Prefs::kMaxKeyBytes) return where + ": key longer than any this store writes";
             std::optional<PrefsValue> loaded = ValueIn(section, value);
             if (!loaded) return where + ": " + Shown(value.dump()) + " is not a value of " + section;
-            if (!state.values.emplace(key, std::move(*loaded)).second)
-                return where + ": the key is also in another section";
+            if (state.values.contains(key)) return where + ": the key is also in another section";
+            if (std::optional<std::string> misplaced = FitKnownSection(key, *loaded))
+                return where + ": " + *misplaced;
+            state.values.emplace(key, std::move(*loaded));
         }
     }
     return {};
@@ -216,6 +241,10 @@ std::filesystem::path Prefs::BackupPath() const {
     std::filesystem::path path = FilePath();
     path += kBackupSuffix;
     return path;
+}
+
+void Prefs::SetKnownSections(KnownSections sections) {
+    Known() = std::move(sections);
 }
 
 Prefs::Snapshot Prefs::Peek(const std::filesystem::path& dir) {

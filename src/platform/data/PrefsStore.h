@@ -59,6 +59,15 @@ public:
     /// Reads `dir`'s saved data without changing anything: no folder is made, nothing is moved aside.
     static Snapshot Peek(const std::filesystem::path& dir);
 
+    /// The file's sections, in the order of Value's kinds.
+    enum class Section { Ints, Int64s, Strings };
+    using KnownSections = std::map<std::string, Section, std::less<>>;
+    /// The sections of the keys the game knows, for every Prefs of the process. Such a key read from
+    /// another section is taken when its value fits its own kind without loss (an int64 within int's
+    /// range); otherwise the file counts as damaged, as a value of the wrong type does, since dropping
+    /// the key would lose progress.
+    static void SetKnownSections(KnownSections sections);
+
     /// Absent keys, and keys holding another kind of value, read as the default.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     /// Reads int and int64 keys.

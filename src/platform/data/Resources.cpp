@@ -56,6 +56,15 @@ const std::string& ResourceRequest::error() const {
     return state_ ? state_->error : none;
 }
 
+bool Resources::Exists(const std::string& path) {
+    std::error_code ignored;
+    return fs::is_regular_file(TemplateLoader::FileUnder("Resources", path), ignored);
+}
+
+std::string Resources::ShownFile(const std::string& path) {
+    return TemplateLoader::Shown(TemplateLoader::FileUnder("Resources", path));
+}
+
 Resource<Template> Resources::LoadTemplate(const std::string& path) {
     const std::string file = TemplateLoader::FileUnder("Resources", path);
     std::error_code ignored;

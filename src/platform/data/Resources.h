@@ -60,6 +60,10 @@ public:
     /// DataError. Other types: null when the AssetDatabase has none by that name.
     template <class T>
     static Resource<T> Load(const std::string& path);
+    /// True when `assets/Resources/<path>.json` is there to be read (a regular file).
+    static bool Exists(const std::string& path);
+    /// As error lines show the file of `path`: "assets/Resources/UIPrefabs/UIShop.json".
+    static std::string ShownFile(const std::string& path);
     /// Starts reading `assets/Resources/<path>.json`; errors arrive in the request, and are logged.
     static ResourceRequest LoadAsync(const std::string& path);
     /// Advances the loads in flight; the main loop calls it once a frame.

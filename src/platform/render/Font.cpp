@@ -12,6 +12,8 @@
 
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/EngineContext.h"
+#include "platform/data/GameFolders.h"
+#include "platform/render/FontFileCheck.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/MipChain.h"
 
@@ -28,7 +30,6 @@
 
 namespace {
 
-constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Em size the atlas is rasterised at; larger text is magnified, smaller text uses mipmaps.
 constexpr float BakedSize = 64.0f;
 // Baked pixels of distance each glyph's field reaches beyond its box, each way from the edge:
@@ -169,9 +170,15 @@ std::future<std::unique_ptr<Font>>& PendingDefault() {
 
 }  // namespace
 
+std::string Font::BakedDefaultPath() {
+    return (GameFolders::Resources() / "Fonts" / "DejaVuSans-Bold.font").string();
+}
+
 std::unique_ptr<Font> Font::LoadDefault() {
     std::string error;
-    std::unique_ptr<Font> loaded = Load(DefaultFontPath, error);
+    if (std::unique_ptr<Font> baked = ReadBaked(BakedDefaultPath(), error)) return baked;
+    spdlog::warn("{}; baking the atlas from {}", error, DefaultFacePath);
+    std::unique_ptr<Font> loaded = Load(DefaultFacePath, error);
     if (!loaded) {
         spdlog::error("{}; text will not show", error);
         loaded.reset(new Font());
@@ -196,8 +203,12 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
         return nullptr;
     }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (const std::string damage = CheckFontFile(data); !damage.empty()) {
+        error = "font " + path + ": not a usable TrueType font (" + damage + ")";
+        return nullptr;
+    }
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         error = "font " + path + ": not a TrueType font";
         return nullptr;
     }

@@ -1,8 +1,9 @@
 #pragma once
-// Font for UI and 3D text: the glyphs of one TrueType face are baked once into a single-channel
-// signed-distance atlas (mipmapped, so smaller text stays smooth), and Layout() turns UTF-8 into
-// textured quads at any pixel size. One sample of the atlas against a threshold gives a glyph's
-// anti-aliased edge at any size, and a lower threshold the same glyph grown by an outline.
+// Font for UI and 3D text: the glyphs of one TrueType face are baked (at build time, see
+// tools/gen_font_atlas.cpp) into a single-channel signed-distance atlas (mipmapped, so smaller text stays
+// smooth), and Layout() turns UTF-8 into textured quads at any pixel size. One sample of the atlas against a
+// threshold gives a glyph's anti-aliased edge at any size, and a lower threshold the same glyph grown by an
+// outline.
 
 #include <cstdint>
 #include <memory>
@@ -15,14 +16,25 @@
 
 class Font {
 public:
-    /// DejaVu Sans Bold (/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf), loaded on first use;
-    /// needs a current GL context for Texture().
+    /// DejaVu Sans Bold (/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf), read on first use
+    /// as the build baked it, or baked from the face when that file is missing or damaged; needs a
+    /// current GL context for Texture().
     static Font* Default();
-    /// Starts baking the default font's atlas on another thread, so that a start does it while the
-    /// window and the scene load; Default() then waits for it. Later calls do nothing.
+    /// Starts reading the default font on another thread, so that a start does it while the window
+    /// and the scene load; Default() then waits for it. Later calls do nothing.
     static void PreloadDefault();
-    /// Loads a TrueType file; null (and `error` set to one line naming the file) on failure.
+    /// Loads a TrueType file and bakes its atlas; null (and `error` set to one line naming the file)
+    /// on failure.
     static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
+    /// The default font's face.
+    static constexpr const char* DefaultFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// The default font as the build bakes it (Resources/Fonts/, see GameFolders).
+    static std::string BakedDefaultPath();
+    /// Writes the baked font (its metrics, glyphs, kerning and atlas) to `path`; false + error on failure.
+    bool WriteBaked(const std::string& path, std::string& error) const;
+    /// Reads a font WriteBaked wrote; null (and `error` set to one line naming the file) if it is
+    /// missing or damaged.
+    static std::unique_ptr<Font> ReadBaked(const std::string& path, std::string& error);
     ~Font();
 
     /// One glyph's quad: p0 bottom-left, p1 top-right; uv0 is the atlas coordinate at p0, uv1 at p1.
@@ -50,6 +62,9 @@ public:
     /// threshold that draws the glyph grown by an outline that wide. Outlines wider than the
     /// field reaches stop a pixel short of its end.
     float OutsetValue(float outset, float size) const;
+    /// The distance atlas: atlasSize() x atlasSize() single-channel pixels, rows top-down.
+    const std::vector<uint8_t>& atlas() const { return atlas_; }
+    int atlasSize() const { return atlasSize_; }
     /// GL texture (single-channel distance atlas, sampled .r), created lazily in the current
     /// context and created again after the GL context is replaced.
     unsigned int Texture() const;

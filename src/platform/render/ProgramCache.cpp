@@ -1,16 +1,19 @@
 #include "platform/render/ProgramCache.h"
 
 #include <GLES3/gl3.h>
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "platform/data/AtomicFile.h"
 
 namespace {
 
@@ -68,13 +71,9 @@ bool BinariesSupported() {
 GLuint FromBinary(const std::filesystem::path& file) {
     // Only a plain file of a program's size is read: a pipe or a device put in its place would
     // hold the start forever.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return 0;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxBinaryBytes) return 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return 0;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::string error;
+    if (AtomicFile::Read(file, kMaxBinaryBytes, bytes, error) != AtomicFile::ReadStatus::Ok) return 0;
     if (bytes.size() <= Magic.size() + sizeof(uint32_t) || bytes.compare(0, Magic.size(), Magic) != 0)
         return 0;
     uint32_t format = 0;
@@ -100,17 +99,19 @@ void StoreBinary(GLuint program, const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path(), error);
     std::filesystem::path temp = file;
     temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const auto format32 = static_cast<uint32_t>(format);
-        out.write(Magic.data(), static_cast<std::streamsize>(Magic.size()));
-        out.write(reinterpret_cast<const char*>(&format32), sizeof format32);
-        out.write(binary.data(), length);
-        if (!out) {
-            spdlog::debug("program cache: cannot write {}", temp.string());
-            std::filesystem::remove(temp, error);
-            return;
-        }
+    const auto format32 = static_cast<uint32_t>(format);
+    std::string bytes(Magic.begin(), Magic.end());
+    bytes.append(reinterpret_cast<const char*>(&format32), sizeof format32);
+    bytes.append(binary.data(), binary.size());
+    // Opened as a plain file only, so that a pipe left in its place cannot hold the game.
+    std::string openError;
+    const int fd = AtomicFile::OpenRegular(temp, O_WRONLY | O_CREAT | O_TRUNC, openError);
+    const int err = fd < 0 ? errno : AtomicFile::WriteAll(fd, bytes);
+    if (fd >= 0) ::close(fd);
+    if (err) {
+        spdlog::debug("program cache: cannot write {}", temp.string());
+        std::filesystem::remove(temp, error);
+        return;
     }
     std::filesystem::rename(temp, file, error);
     if (error) std::filesystem::remove(temp, error);

@@ -21,7 +21,6 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr int kMaxLevel = 100000;
 constexpr int kMaxMemoryMb = 1 << 24;
-constexpr std::size_t kMaxFrames = 50'000'000;
 // Far in the future, and exact as a double.
 constexpr std::int64_t kMaxStartTime = std::int64_t{1} << 52;
 
@@ -250,6 +249,9 @@ std::string ReadMagic(std::string_view line) {
     if (version > kVersion)
         return "replay format " + std::to_string(version) + " is newer than this game reads (" +
                std::to_string(kVersion) + ")";
+    if (version < kVersion)
+        return "replay format " + std::to_string(version) +
+               " carries no checksum, so damage to it could not be told; record the session again";
     return "";
 }
 
@@ -279,6 +281,7 @@ private:
     bool NextLine(std::string_view& line) {
         const std::size_t end = text_.find('\n', offset_);
         if (end == std::string_view::npos) return false;
+        lineStart_ = offset_;
         line = text_.substr(offset_, end - offset_);
         offset_ = end + 1;
         ++lineNumber_;
@@ -290,13 +293,7 @@ private:
         if (words[0] == "f") return ReadFrameLine(words);
         if (words[0] == "end") {
             ended = true;
-            std::size_t count = 0;
-            if (words.size() != 2 || !ReadInt(words[1], 0, static_cast<std::int64_t>(kMaxFrames), count))
-                return "expected end FRAMES";
-            if (count != session_.frames.size())
-                return "the end line counts " + std::to_string(count) + " frames, the file holds " +
-                       std::to_string(session_.frames.size());
-            return MissingHeaderKey();
+            return ReadEndLine(words);
         }
         if (!session_.frames.empty()) return "expected a frame line (f) or the end line";
         const auto reader = HeaderReaders().find(words[0]);
@@ -308,6 +305,20 @@ private:
         return reader->second(words, rest, session_.header);
     }
 
+    std::string ReadEndLine(const std::vector<std::string_view>& words) const {
+        std::size_t count = 0;
+        if (words.size() != 3 || !ReadInt(words[1], 0, static_cast<std::int64_t>(kMaxFrames), count))
+            return "expected end FRAMES CHECKSUM";
+        if (count != session_.frames.size())
+            return "the end line counts " + std::to_string(count) + " frames, the file holds " +
+                   std::to_string(session_.frames.size());
+        if (std::string missing = MissingHeaderKey(); !missing.empty()) return missing;
+        TextChecksum sum;
+        sum.Add(text_.substr(0, lineStart_));
+        if (words[2] != sum.Hex()) return "the checksum does not match the text before it (a damaged file)";
+        return "";
+    }
+
     std::string ReadFrameLine(const std::vector<std::string_view>& words) {
         if (session_.frames.empty()) {
             if (std::string missing = MissingHeaderKey(); !missing.empty()) return missing;
@@ -316,6 +327,8 @@ private:
             return "more than " + std::to_string(kMaxFrames) + " frames";
         ReplayFrame frame;
         if (std::string error = ReadFrame(words, frame); !error.empty()) return error;
+        events_ += frame.events.size();
+        if (events_ > kMaxEvents) return "more than " + std::to_string(kMaxEvents) + " pointer events in all";
         session_.frames.push_back(std::move(frame));
         return "";
     }
@@ -330,6 +343,8 @@ private:
     std::string_view text_;
     ReplaySession& session_;
     std::size_t offset_ = 0;
+    std::size_t lineStart_ = 0;
+    std::size_t events_ = 0;
     int lineNumber_ = 0;
     std::set<std::string_view> seen_;
 };
@@ -376,8 +391,23 @@ std::string FrameLine(const ReplayFrame& frame) {
     return line + "\n";
 }
 
-std::string EndLine(std::size_t frames) {
-    return "end " + std::to_string(frames) + "\n";
+void TextChecksum::Add(std::string_view text) {
+    for (const unsigned char c : text) {
+        hash_ ^= c;
+        hash_ *= 0x100000001b3ull;
+    }
+}
+
+std::string TextChecksum::Hex() const {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex(16, '0');
+    for (int i = 15, shift = 0; i >= 0; --i, shift += 4)
+        hex[static_cast<std::size_t>(i)] = kDigits[(hash_ >> shift) & 15];
+    return hex;
+}
+
+std::string EndLine(std::size_t frames, const TextChecksum& before) {
+    return "end " + std::to_string(frames) + " " + before.Hex() + "\n";
 }
 
 bool Parse(const std::string& text, const std::string& source, ReplaySession& session, std::string& error) {

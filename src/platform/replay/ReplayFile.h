@@ -2,7 +2,7 @@
 // A recorded session (--record, --replay): everything the outcome of a session depends on besides the
 // game's code and designer data, as a versioned text file of one fact or one frame a line:
 //
-//   ringroll-replay 1
+//   ringroll-replay 2
 //   seed 1
 //   level 3                    only when the session was told which level to start at
 //   ads finish
@@ -17,19 +17,22 @@
 //   start 1798056758000        when it started, Unix milliseconds (its analytics' clock)
 //   file prefs.json 7b22...    a saved-data file as the session found it, in hex; one line each
 //   f 0.016667 s 720 1000 p d 360 400 m 380 400 u 380 400
-//   end 1234
+//   end 1234 89ab...            the frame count and the checksum of every byte before this line
 //
 // A frame line ("f") holds the frame's real time in seconds, then what arrived before the frame: a new
 // drawable size (s W H), the app going to the background (p) or coming back (r), and the pointer
 // going down (d X Y), moving (m X Y) and up (u X Y), in pixels from the bottom-left corner. The end
-// line counts the frames, so a file cut short is refused. Every number is range-checked; the file,
-// its lines and the frames are capped in size.
+// line counts the frames, so a file cut short is refused, and carries the FNV-1a 64 checksum (16 hex
+// digits) of all the text before it, so a damaged one is refused before it is played. Format 1 had no
+// checksum; such a file is refused with a line saying so. Every number is range-checked; the file, its
+// lines, the frames and the pointer events are capped, which bounds what a read holds in memory.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Input.h"
@@ -81,21 +84,36 @@ struct ReplaySession {
 namespace ReplayFile {
 
 constexpr const char* kMagic = "ringroll-replay";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 /// A session of a few hours, with its saved data, is far smaller.
 constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 /// Real seconds a frame may last; the frame loop counts at most a third of a second of it anyway.
 constexpr float kMaxFrameSeconds = 60.0f;
 constexpr std::size_t kMaxEventsPerFrame = 10000;
+/// About 4.5 hours at 60 frames a second; a read of that many holds about 100 MB.
+constexpr std::size_t kMaxFrames = 1'000'000;
+constexpr std::size_t kMaxEvents = 2'000'000;
 constexpr std::size_t kMaxPausesPerFrame = 16;
 /// The saved-data files a session may start from: the main file and its backup.
 const std::array<std::string, 2>& StartFileNames();
+
+/// The FNV-1a 64 checksum of a file's text, fed as the text is written.
+class TextChecksum {
+public:
+    void Add(std::string_view text);
+    /// 16 lowercase hex digits.
+    std::string Hex() const;
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
 
 /// The header's lines, from the magic line on.
 std::string HeaderText(const ReplayHeader& header);
 /// One frame's line.
 std::string FrameLine(const ReplayFrame& frame);
-std::string EndLine(std::size_t frames);
+/// The end line of a file whose text before it has the checksum `before`.
+std::string EndLine(std::size_t frames, const TextChecksum& before);
 
 /// Reads a whole file's text; false with one line naming `source` and the line at fault.
 bool Parse(const std::string& text, const std::string& source, ReplaySession& session, std::string& error);

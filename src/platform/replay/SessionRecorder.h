@@ -18,8 +18,9 @@ public:
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-    /// Creates (or empties) the file; false with a one-line `error`.
-    bool Open(const std::filesystem::path& path, std::string& error);
+    /// Creates (or empties) the file; false with a one-line `error`, also when `path` is one of the
+    /// files the game keeps in the player's data folder `prefsDir`, which recording would destroy.
+    bool Open(const std::filesystem::path& path, const std::filesystem::path& prefsDir, std::string& error);
     bool IsOpen() const { return file_ != nullptr; }
     /// Keeps the saved-data files of `prefsDir` as the session finds them, before the game opens them.
     void KeepStartFiles(const std::filesystem::path& prefsDir);
@@ -32,6 +33,8 @@ public:
     void Frame(float seconds, PixelSize size, const std::vector<PointerEvent>& events);
     /// Writes the end line and closes the file; a failed write is logged once.
     void Finish();
+    /// False once a write has failed (a full disk): the recording cannot be replayed.
+    bool Whole() const { return !failed_; }
 
 private:
     void Write(const std::string& text);
@@ -42,5 +45,6 @@ private:
     PixelSize size_;
     std::vector<bool> pauses_;
     std::size_t frames_ = 0;
+    ReplayFile::TextChecksum checksum_;
     bool failed_ = false;
 };

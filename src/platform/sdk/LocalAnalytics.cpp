@@ -1,10 +1,15 @@
 #include "platform/sdk/LocalAnalytics.h"
 
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include "platform/data/AtomicFile.h"
 
 using nlohmann::json;
 
@@ -90,7 +95,7 @@ int64_t LocalAnalytics::UnixMilliseconds() {
 }
 
 LocalAnalytics::~LocalAnalytics() {
-    if (stream_) std::fclose(stream_);
+    CloseFile();
 }
 
 void LocalAnalytics::SetCustomUserId(const std::string& id) {
@@ -197,23 +202,57 @@ void LocalAnalytics::Send(json event) {
 }
 
 void LocalAnalytics::Append(const json& event) {
-    if (file_.empty() || fileFailed_) return;
-    if (!stream_) {
-        std::error_code ec;
-        if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-        stream_ = std::fopen(file_.c_str(), "a");
-        if (!stream_) {
-            FailFile(std::strerror(errno));
-            return;
-        }
-    }
+    if (file_.empty()) return;
     const std::string line = event.dump() + "\n";
-    if (std::fputs(line.c_str(), stream_) < 0 || std::fflush(stream_) != 0) FailFile(std::strerror(errno));
+    if (fd_ >= 0 && fileBytes_ + line.size() > maxFileBytes_) Rotate();
+    if (fd_ < 0 && !OpenFile()) return;
+    // A line cut short by a failed write is ended first, so that it spoils no other.
+    const std::string bytes = lineCut_ ? "\n" + line : line;
+    if (const int err = AtomicFile::WriteAll(fd_, bytes)) {
+        lineCut_ = true;
+        FailFile(std::strerror(err));
+        return;
+    }
+    lineCut_ = false;
+    fileBytes_ += bytes.size();
+    if (fileFailed_) spdlog::info("analytics: writing {} works again", file_.string());
+    fileFailed_ = false;
+}
+
+bool LocalAnalytics::OpenFile() {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    std::string error;
+    fd_ = AtomicFile::OpenRegular(file_, O_WRONLY | O_APPEND | O_CREAT, error);
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        FailFile(fd_ < 0 ? error : std::strerror(errno));
+        return false;
+    }
+    fileBytes_ = static_cast<std::size_t>(info.st_size);
+    return true;
+}
+
+void LocalAnalytics::Rotate() {
+    CloseFile();
+    std::filesystem::path old = file_;
+    old += kOldSuffix;
+    std::error_code ec;
+    std::filesystem::rename(file_, old, ec);
+    if (ec) spdlog::warn("analytics: cannot move {} aside ({}); it grows on", file_.string(), ec.message());
+}
+
+void LocalAnalytics::CloseFile() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void LocalAnalytics::FailFile(const std::string& why) {
-    spdlog::error("analytics: cannot write {} ({}); events are kept in memory only", file_.string(), why);
+    // Reported once while it fails; the next event tries the file again.
+    if (!fileFailed_) {
+        spdlog::error("analytics: cannot write {} ({}); events are kept in memory while it fails",
+                      file_.string(), why);
+    }
     fileFailed_ = true;
-    if (stream_) std::fclose(stream_);
-    stream_ = nullptr;
+    CloseFile();
 }

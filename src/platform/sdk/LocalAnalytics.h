@@ -4,11 +4,13 @@
 // in the player's data folder. A line looks like
 //   {"category":"resource","flow":"Sink","currency":"Money","amount":4500,"itemType":"Default",
 //    "itemId":"Money","userId":"3f…","seq":7,"ts":1718000000000}
-// A file that cannot be opened or written (read-only folder, full disk) is reported once; events
-// then stay in memory only and the game carries on. Main thread only.
+// A file that cannot be opened or written (read-only folder, full disk, a FIFO in its place) is
+// reported once; events then stay in memory only and the game carries on, and each later event tries
+// the file again. Past kMaxFileBytes the file is renamed to analytics.jsonl.1 (replacing the one
+// before) and a new one begun, so the log keeps between one and two files' worth of the latest events.
+// Main thread only.
 
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,9 @@ class LocalAnalytics : public IAnalytics {
 public:
     static constexpr std::string_view kFileName = "analytics.jsonl";
     static constexpr std::size_t kKeptEvents = 4096;
+    /// About 6,000 levels of events.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+    static constexpr std::string_view kOldSuffix = ".1";
     /// Milliseconds of a steady real-time clock; timers read it.
     using Clock = std::function<int64_t()>;
 
@@ -57,8 +62,10 @@ public:
     const std::deque<nlohmann::json>& events() const { return events_; }
     const std::string& userId() const { return userId_; }
     const std::filesystem::path& file() const { return file_; }
-    /// False once writing the file has failed.
+    /// False while writing the file fails.
     bool fileWorks() const { return !fileFailed_; }
+    /// Tests: a smaller size at which the file is renamed aside.
+    void SetMaxFileBytes(std::size_t bytes) { maxFileBytes_ = bytes; }
 
 private:
     struct Timer {
@@ -70,13 +77,20 @@ private:
     void Add(nlohmann::json event);
     void Send(nlohmann::json event);
     void Append(const nlohmann::json& event);
+    bool OpenFile();
+    void Rotate();
+    void CloseFile();
     void FailFile(const std::string& why);
 
     std::filesystem::path file_;
     Clock clock_;
     Clock wallClock_;
-    std::FILE* stream_ = nullptr;
+    int fd_ = -1;
+    std::size_t fileBytes_ = 0;
+    std::size_t maxFileBytes_ = kMaxFileBytes;
     bool fileFailed_ = false;
+    /// The last failed write may have left part of a line.
+    bool lineCut_ = false;
     bool initialized_ = false;
     bool lateUserIdLogged_ = false;
     bool unknownTimerLogged_ = false;

@@ -4,21 +4,16 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
-#include <future>
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 
-#include "platform/core/BackgroundWork.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/GameFolders.h"
 #include "platform/data/PngImage.h"
 #include "platform/data/TemplateLoader.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/MipChain.h"
-#include "platform/ui/IconLibrary.h"
 
 namespace {
 
@@ -40,40 +35,16 @@ std::vector<uint8_t> FlipRows(const std::vector<uint8_t>& rgba, int width, int h
 
 Sprite* LoadPng(const std::string& name) {
     const std::string root = TemplateLoader::assetsRoot();
-    // Pictures the build renders (the ring skins') come after the assets folder's.
+    // Pictures the build makes (the icons, the ring skins') come after the assets folder's.
     const std::string built = (GameFolders::Resources() / "Sprites" / (name + ".png")).string();
     for (const std::string& path : {root + "/Sprites/" + name + ".png", root + "/" + name + ".png", built}) {
         if (!std::filesystem::exists(path)) continue;
-        int width = 0, height = 0;
-        std::vector<uint8_t> rgba;
         std::string error;
-        if (!PngImage::Read(path, width, height, rgba, error)) {
-            spdlog::error("sprite \"{}\": {}", name, error);
-            return nullptr;
-        }
-        return Sprite::Add(name, width, height, FlipRows(rgba, width, height));
+        Sprite* sprite = Sprite::AddFile(name, path, error);
+        if (!sprite) spdlog::error("sprite \"{}\": {}", name, error);
+        return sprite;
     }
     return nullptr;
-}
-
-constexpr int IconPixels = 256;
-
-/// Icons being painted ahead on a worker, each by its own promise, and not taken yet.
-std::map<std::string, std::future<std::vector<uint8_t>>, std::less<>>& IconsPaintedAhead() {
-    static std::map<std::string, std::future<std::vector<uint8_t>>, std::less<>> painted;
-    return painted;
-}
-
-/// The icon's pixels, painted ahead if they were (waiting for that icon alone), or now; nothing
-/// for a name that is not an icon.
-std::optional<std::vector<uint8_t>> IconPixelsOf(const std::string& name) {
-    if (auto painted = IconsPaintedAhead().extract(name)) return painted.mapped().get();
-    return IconLibrary::Paint(name, IconPixels);
-}
-
-Sprite* LoadSprite(const std::string& name) {
-    if (auto icon = IconPixelsOf(name)) return Sprite::Add(name, IconPixels, IconPixels, std::move(*icon));
-    return LoadPng(name);
 }
 
 const bool loaderInstalled [[maybe_unused]] = (Sprite::InstallLoader(), true);
@@ -104,34 +75,46 @@ Sprite* Sprite::Add(const std::string& name, int width, int height, std::vector<
         slot->height_ = height;
         slot->pixels_ = std::move(rgba);
         slot->uploaded_ = false;
+        slot->file_.clear();
     }
     AssetDatabase::Add<Sprite>(name, slot.get());
     return slot.get();
+}
+
+Sprite* Sprite::AddFile(const std::string& name, const std::string& path, std::string& error) {
+    int width = 0, height = 0;
+    if (!PngImage::ReadSize(path, width, height, error)) return nullptr;
+    Sprite* sprite = Add(name, width, height, {});
+    sprite->file_ = path;
+    return sprite;
+}
+
+const std::vector<uint8_t>& Sprite::pixels() const {
+    if (pixels_.empty() && !file_.empty()) ReadPixels();
+    return pixels_;
+}
+
+void Sprite::ReadPixels() const {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (PngImage::Read(file_, width, height, rgba, error) && width == width_ && height == height_) {
+        pixels_ = FlipRows(rgba, width, height);
+        return;
+    }
+    if (error.empty()) error = "image " + file_ + ": changed size since it was first read";
+    // Shown see-through rather than not at all, and not read again every frame.
+    spdlog::error("sprite \"{}\": {}", name_, error);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    file_.clear();
 }
 
 Sprite* Sprite::Find(const std::string& name) {
     return AssetDatabase::Find<Sprite>(name);
 }
 
-void Sprite::PaintIconsAhead() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::vector<std::pair<std::string, std::promise<std::vector<uint8_t>>>> jobs;
-        for (std::string& name : IconLibrary::Names()) {
-            std::promise<std::vector<uint8_t>> promise;
-            IconsPaintedAhead()[name] = promise.get_future();
-            jobs.emplace_back(std::move(name), std::move(promise));
-        }
-        // Kept for the program: its end waits for the worker, which is done long before.
-        static std::future<void> worker = StartBackgroundWork([jobs = std::move(jobs)]() mutable {
-            for (auto& [name, promise] : jobs)
-                promise.set_value(IconLibrary::Paint(name, IconPixels).value());
-        });
-    });
-}
-
 void Sprite::InstallLoader() {
-    AssetDatabase::SetLoader<Sprite>(LoadSprite);
+    AssetDatabase::SetLoader<Sprite>(LoadPng);
 }
 
 unsigned int Sprite::Texture() const {
@@ -143,7 +126,9 @@ unsigned int Sprite::Texture() const {
     }
     if (uploaded_) return texture_;
     uploaded_ = true;
-    const std::vector<uint8_t> premultiplied = Premultiplied(pixels_);
+    const std::vector<uint8_t> premultiplied = Premultiplied(pixels());
+    // A picture from a file is read again if a later context needs it; the driver has its copy.
+    if (!file_.empty()) std::vector<uint8_t>().swap(pixels_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     // Every level down to 1x1, as glGenerateMipmap would make.
     UploadMipChain(GL_RGBA8, GL_RGBA, width_, height_, premultiplied, std::numeric_limits<int>::max());

@@ -87,6 +87,10 @@ Graphic* UIEventSystem::Raycast(Vector2 screenPoint) {
     return scene ? Raycast(*scene, screenPoint) : nullptr;
 }
 
+Component* UIEventSystem::HandlerAt(Vector2 screenPoint) {
+    return HandlerFor(Raycast(screenPoint));
+}
+
 Graphic* UIEventSystem::Raycast(const Scene& scene, Vector2 screenPoint) {
     Graphic* top = nullptr;
     static std::vector<Canvas*> canvases;

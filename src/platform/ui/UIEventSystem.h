@@ -13,6 +13,7 @@
 
 #include "platform/core/Math.h"
 
+class Component;
 class Graphic;
 class Scene;
 
@@ -26,4 +27,6 @@ public:
     /// The topmost raycast target at a screen point in the current scene, or null.
     static Graphic* Raycast(Vector2 screenPoint);
     static Graphic* Raycast(const Scene& scene, Vector2 screenPoint);
+    /// The component a press at a screen point of the current scene would go to, or null.
+    static Component* HandlerAt(Vector2 screenPoint);
 };

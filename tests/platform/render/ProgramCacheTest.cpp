@@ -94,7 +94,16 @@ TEST_F(ProgramCacheTest, ALaterLinkLoadsTheStoredBinaryAndARefusedOneIsCompiledA
     const GLuint besidePipe = ProgramCache::Link(Vertex, Fragment, error);
     ExpectUsable(besidePipe);
     EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "the binary stored over the pipe";
-    for (const GLuint program : {first, again, rebuilt, besidePipe})
+
+    // A pipe where the new binary is written first is not written into (that would wait for a reader).
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    std::filesystem::remove(file);
+    ASSERT_EQ(mkfifo(temp.c_str(), 0600), 0);
+    const GLuint besideTempPipe = ProgramCache::Link(Vertex, Fragment, error);
+    ExpectUsable(besideTempPipe);
+    std::filesystem::remove(temp);
+    for (const GLuint program : {first, again, rebuilt, besidePipe, besideTempPipe})
         glDeleteProgram(program);
 }
 

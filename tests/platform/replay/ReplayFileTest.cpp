@@ -28,10 +28,17 @@ ReplayHeader FullHeader() {
     return header;
 }
 
+/// `text` and the end line that closes it, counting `count` frames.
+std::string Sealed(const std::string& text, std::size_t count) {
+    ReplayFile::TextChecksum checksum;
+    checksum.Add(text);
+    return text + ReplayFile::EndLine(count, checksum);
+}
+
 std::string Session(const std::string& frames, std::size_t count) {
     ReplayHeader header;
     header.deviceId = "0123456789abcdef0123456789abcdef";
-    return ReplayFile::HeaderText(header) + frames + ReplayFile::EndLine(count);
+    return Sealed(ReplayFile::HeaderText(header) + frames, count);
 }
 
 }  // namespace
@@ -52,7 +59,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackBitForBit) {
     std::string text = ReplayFile::HeaderText(written.header);
     for (const ReplayFrame& frame : written.frames)
         text += ReplayFile::FrameLine(frame);
-    text += ReplayFile::EndLine(written.frames.size());
+    text = Sealed(text, written.frames.size());
 
     ReplaySession read;
     std::string error;
@@ -100,9 +107,15 @@ TEST(ReplayFile, BadFilesAreRefusedNamingTheLine) {
     const Case cases[] = {
         {"empty", "", "s.rep: not a Ringroll replay (empty, or no first line)"},
         {"an --input script", "[{\"t\": 0.5, \"type\": \"down\", \"x\": 1, \"y\": 2}]\n",
-         "s.rep: not a Ringroll replay (its first line is not \"ringroll-replay 1\")"},
-        {"newer format", "ringroll-replay 2\nwhatever comes in it\n",
-         "s.rep: replay format 2 is newer than this game reads (1)"},
+         "s.rep: not a Ringroll replay (its first line is not \"ringroll-replay 2\")"},
+        {"newer format", "ringroll-replay 3\nwhatever comes in it\n",
+         "s.rep: replay format 3 is newer than this game reads (2)"},
+        {"the format before checksums", "ringroll-replay 1\nseed 1\n",
+         "s.rep: replay format 1 carries no checksum, so damage to it could not be told; record the session "
+         "again"},
+        {"end line without its checksum",
+         Session("f 0.02\n", 1).substr(0, Session("f 0.02\n", 1).rfind(' ')) + "\n",
+         "s.rep: line 13: expected end FRAMES CHECKSUM"},
         {"format not a number", "ringroll-replay one\n",
          "s.rep: line 1: expected ringroll-replay and a format number"},
         {"cut in a line", good.substr(0, good.size() - 3),
@@ -126,28 +139,28 @@ TEST(ReplayFile, BadFilesAreRefusedNamingTheLine) {
          "s.rep: line 12: expected s WIDTH HEIGHT, 1..16384, once and first"},
         {"zero width", Session("f 0.02 s 0 10\n", 1),
          "s.rep: line 12: expected s WIDTH HEIGHT, 1..16384, once and first"},
-        {"header after frames", header + "f 0.02\nseed 2\nend 1\n",
+        {"header after frames", header + "f 0.02\nseed 2\nend 1 0000000000000000\n",
          "s.rep: line 13: expected a frame line (f) or the end line"},
         {"missing device",
-         "ringroll-replay 1\nseed 1\nads finish\nquality -1\nscene game\nwindow 1 1\n"
-         "screen 1 1\nmemory 1\ndecimal .\nstart 0\nend 0\n",
+         "ringroll-replay 2\nseed 1\nads finish\nquality -1\nscene game\nwindow 1 1\n"
+         "screen 1 1\nmemory 1\ndecimal .\nstart 0\nend 0 0000000000000000\n",
          "s.rep: line 11: no device line before the frames"},
-        {"second seed", "ringroll-replay 1\nseed 1\nseed 2\n", "s.rep: line 3: a second seed line"},
-        {"seed past 32 bits", "ringroll-replay 1\nseed 4294967296\n",
+        {"second seed", "ringroll-replay 2\nseed 1\nseed 2\n", "s.rep: line 3: a second seed line"},
+        {"seed past 32 bits", "ringroll-replay 2\nseed 4294967296\n",
          "s.rep: line 2: expected seed 0..4294967295"},
-        {"unknown ads", "ringroll-replay 1\nads maybe\n",
+        {"unknown ads", "ringroll-replay 2\nads maybe\n",
          "s.rep: line 2: expected ads finish, skip, fail or unready"},
-        {"scene climbing out", "ringroll-replay 1\nscene ../x\n",
+        {"scene climbing out", "ringroll-replay 2\nscene ../x\n",
          "s.rep: line 2: expected scene NAME of at most 64 letters, digits, '_' and '-'"},
-        {"device id in capitals", "ringroll-replay 1\ndevice 0123456789ABCDEF0123456789ABCDEF\n",
+        {"device id in capitals", "ringroll-replay 2\ndevice 0123456789ABCDEF0123456789ABCDEF\n",
          "s.rep: line 2: expected device and 32 lowercase hex digits"},
-        {"file of another name", "ringroll-replay 1\nfile ../../etc/passwd 00\n",
+        {"file of another name", "ringroll-replay 2\nfile ../../etc/passwd 00\n",
          "s.rep: line 2: expected file prefs.json or prefs.json.bak"},
-        {"file not hex", "ringroll-replay 1\nfile prefs.json 7g\n",
+        {"file not hex", "ringroll-replay 2\nfile prefs.json 7g\n",
          "s.rep: line 2: the bytes of prefs.json are not hex of at most 8388608 bytes"},
-        {"start before 1970", "ringroll-replay 1\nstart -1\n",
+        {"start before 1970", "ringroll-replay 2\nstart -1\n",
          "s.rep: line 2: expected start and Unix milliseconds"},
-        {"unknown line", "ringroll-replay 1\nspeed 2\n", "s.rep: line 2: unknown line \"speed\""},
+        {"unknown line", "ringroll-replay 2\nspeed 2\n", "s.rep: line 2: unknown line \"speed\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,4 +174,61 @@ TEST(ReplayFile, BadFilesAreRefusedNamingTheLine) {
     ReplaySession session;
     std::string error;
     EXPECT_TRUE(ReplayFile::Parse(good, "s.rep", session, error)) << error;
+}
+
+TEST(ReplayFile, EveryFlippedBitIsRefusedBeforeAnythingIsPlayed) {
+    ReplayFrame frame;
+    frame.seconds = 0.016667f;
+    frame.events = {{PointerAction::Down, {360.0f, 400.0f}}, {PointerAction::Up, {380.5f, 400.0f}}};
+    ReplayHeader header;
+    header.deviceId = "0123456789abcdef0123456789abcdef";
+    std::string body = ReplayFile::HeaderText(header);
+    for (int i = 0; i < 3; ++i)
+        body += ReplayFile::FrameLine(frame);
+    const std::string good = Sealed(body, 3);
+    int played = 0;
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string damaged = good;
+            damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
+            ReplaySession session;
+            std::string error;
+            if (ReplayFile::Parse(damaged, "s.rep", session, error)) {
+                ++played;
+                ADD_FAILURE() << "bit " << bit << " of byte " << at << " flipped was played";
+            }
+        }
+    }
+    EXPECT_EQ(played, 0);
+}
+
+TEST(ReplayFile, AReadHoldsNoMoreThanItsFramesAndEventsAndSaysSoInOneLine) {
+    struct Case {
+        const char* name;
+        std::size_t frames;
+        std::size_t eventsPerFrame;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"one frame past the most", ReplayFile::kMaxFrames + 1, 0,
+         "s.rep: line 1000012: more than 1000000 frames"},
+        {"events past the most in all", ReplayFile::kMaxEvents / ReplayFile::kMaxEventsPerFrame + 1,
+         ReplayFile::kMaxEventsPerFrame, "s.rep: line 212: more than 2000000 pointer events in all"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string line = "f 0";
+        for (std::size_t e = 0; e < c.eventsPerFrame; ++e)
+            line += " m 1 2";
+        line += "\n";
+        std::string frames;
+        frames.reserve(line.size() * c.frames);
+        for (std::size_t i = 0; i < c.frames; ++i)
+            frames += line;
+        ReplaySession session;
+        std::string error;
+        EXPECT_FALSE(ReplayFile::Parse(Session(frames, c.frames), "s.rep", session, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(session.frames.empty());
+    }
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <iterator>
 
 #include <fstream>
 #include <functional>
@@ -114,9 +117,12 @@ TEST(LocalAnalytics, EveryEventKindIsOneJsonLineWithTheFieldsGiven) {
 TEST(LocalAnalytics, AFileThatCannotBeWrittenIsReportedOnceAndEventsGoOn) {
     TempDir dir;
     std::ofstream(dir.path() / "plain-file") << "x";
+    // Opening a FIFO for writing would wait for a reader that never comes.
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.jsonl").c_str(), 0644), 0);
     const std::vector<std::pair<const char*, std::filesystem::path>> cases = {
         {"full disk", "/dev/full"},
         {"folder that cannot be made", dir.path() / "plain-file" / "prefs" / LocalAnalytics::kFileName},
+        {"FIFO in its place", dir.path() / "fifo.jsonl"},
     };
     for (const auto& [name, file] : cases) {
         SCOPED_TRACE(name);
@@ -130,6 +136,75 @@ TEST(LocalAnalytics, AFileThatCannotBeWrittenIsReportedOnceAndEventsGoOn) {
         EXPECT_EQ(log.Count("analytics: cannot write"), 1);
         EXPECT_EQ(analytics.events().size(), 4u);
     }
+}
+
+TEST(LocalAnalytics, WritingResumesOnceTheFileWorksAgainWithNoLineSpoilt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& folder)> breakIt;
+        std::function<void(const std::filesystem::path& folder)> mendIt;
+    };
+    const Case cases[] = {
+        {"folder taken by a plain file",
+         [](const std::filesystem::path& folder) { std::ofstream(folder) << "x"; },
+         [](const std::filesystem::path& folder) {
+             std::filesystem::remove(folder);
+             std::filesystem::create_directories(folder);
+         }},
+        {"FIFO in the file's place",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder);
+             ::mkfifo((folder / LocalAnalytics::kFileName).c_str(), 0644);
+         },
+         [](const std::filesystem::path& folder) {
+             std::filesystem::remove(folder / LocalAnalytics::kFileName);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::filesystem::path folder = dir.path() / "prefs";
+        c.breakIt(folder);
+        LogCapture log;
+        LocalAnalytics analytics(folder / LocalAnalytics::kFileName);
+        analytics.Initialize();
+        analytics.AddDesignEvent("while-broken");
+        EXPECT_FALSE(analytics.fileWorks());
+        c.mendIt(folder);
+        analytics.AddDesignEvent("mended");
+        analytics.AddDesignEvent("after");
+        EXPECT_TRUE(analytics.fileWorks());
+        EXPECT_EQ(log.Count("analytics: cannot write"), 1);
+        EXPECT_EQ(log.Count("works again"), 1);
+        const std::vector<json> lines = ReadLines(folder / LocalAnalytics::kFileName);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0]["eventId"], "mended");
+        EXPECT_EQ(lines[1]["seq"], 4);
+    }
+}
+
+TEST(LocalAnalytics, PastItsSizeTheFileMovesAsideOnceAndTheLatestEventsAreKept) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / LocalAnalytics::kFileName;
+    std::filesystem::path old = file;
+    old += LocalAnalytics::kOldSuffix;
+    constexpr std::size_t kLimit = 1000;
+    LocalAnalytics analytics(file);
+    analytics.SetMaxFileBytes(kLimit);
+    analytics.Initialize();
+    for (int i = 0; i < 200; ++i)
+        analytics.AddDesignEvent("Level:" + std::to_string(i));
+    EXPECT_LE(std::filesystem::file_size(file), kLimit);
+    EXPECT_LE(std::filesystem::file_size(old), kLimit);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    // The old file's lines lead straight on to the new file's, which ends with the latest event.
+    std::vector<json> lines = ReadLines(old);
+    const std::vector<json> latest = ReadLines(file);
+    lines.insert(lines.end(), latest.begin(), latest.end());
+    ASSERT_GT(lines.size(), 2u);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["seq"].get<int>(), lines[i - 1]["seq"].get<int>() + 1);
+    EXPECT_EQ(lines.back()["eventId"], "Level:199");
 }
 
 TEST(LocalAnalytics, TimersCountOnlyTheirRunningTime) {

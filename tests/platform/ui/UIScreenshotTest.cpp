@@ -86,11 +86,15 @@ const struct {
 } TestIcons[] = {{"test-disc", Disc, false},   {"test-bar", Bar, false},    {"test-star", Star, false},
                  {"test-heart", Heart, false}, {"test-arrow", Arrow, true}, {"test-cross", Cross, true}};
 
-[[maybe_unused]] const bool TestIconsRegistered = [] {
-    for (const auto& icon : TestIcons)
-        IconLibrary::Register(icon.name, icon.paint);
-    return true;
-}();
+/// The test's icons as sprites, painted as the build paints the game's.
+void AddTestIcons() {
+    constexpr int Pixels = 256;
+    for (const auto& icon : TestIcons) {
+        IconPainter painter(Pixels);
+        icon.paint(painter);
+        Sprite::Add(icon.name, Pixels, Pixels, painter.ToRgba());
+    }
+}
 
 /// The UI under test, built in code the way a screen template lays it out.
 struct TestScreen {
@@ -280,6 +284,7 @@ TEST_P(UIScreenshot, TestScreenDrawsOverTheSceneAtPhoneAndTabletSizes) {
     const Vector2 size(static_cast<float>(device.width), static_cast<float>(device.height));
     Renderer::InstallAssetLoaders();
     Sprite::InstallLoader();
+    AddTestIcons();
 
     Scene scene;
     FrameLoop loop(scene);
