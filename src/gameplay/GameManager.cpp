@@ -308,8 +308,8 @@ void GameManager::OnLevelSuccess() {
         profile->MoneyRewardOnLevelEnd = CollectedCoinCount;
         profile->COLLECTEDCIRCLEPARTS = CollectedCirclePartCount;
     }
-    // Only the keys picked up during this run are new; the count at the start is already stored.
-    SetKey(FakeKeyCount - RunStartKeyCount);
+    // Only the keys picked up during this run are new; they are stored with the level's payout.
+    HoldKeys(FakeKeyCount - RunStartKeyCount);
     ReportProgression(ProgressionStatus::Complete);
     if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Win);
     if (CurrentLevel() % 5 != 0) {
@@ -322,12 +322,20 @@ void GameManager::OnLevelSuccess() {
 }
 
 void GameManager::SetKey(int amount) {
+    HoldKeys(amount);
+    StoreKeys();
+}
+
+void GameManager::HoldKeys(int amount) {
     AppValueController* profile = AppValueController::Instance;
     if (!profile) return;
     const std::int64_t count = static_cast<std::int64_t>(profile->KEY) + amount;
-    const int capped = static_cast<int>(std::clamp<std::int64_t>(count, 0, MaxKeyCount));
-    PrefsStore::SetInt(KeyPlayerPrefString, capped);
-    profile->KEY = capped;
+    profile->KEY = static_cast<int>(std::clamp<std::int64_t>(count, 0, MaxKeyCount));
+}
+
+void GameManager::StoreKeys() const {
+    if (const AppValueController* profile = AppValueController::Instance)
+        PrefsStore::SetInt(KeyPlayerPrefString, profile->KEY);
 }
 
 Sequence GameManager::OnLevelSuccessLevelEndAnimation() {

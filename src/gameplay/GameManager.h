@@ -153,6 +153,11 @@ public:
     void OnLevelSuccess();
     /// Adds `amount` to the profile's keys, within 0..MaxKeyCount, and stores the count.
     void SetKey(int amount);
+    /// Adds `amount` to the profile's keys, within 0..MaxKeyCount, without storing them: a won
+    /// level's keys are stored with its payout (StoreKeys).
+    void HoldKeys(int amount);
+    /// Stores the profile's keys.
+    void StoreKeys() const;
     void OpenCirclePartsRigidbodies();
     /// The finish: builds the cube row, stacks and kicks the ring, and watches the parts fly.
     Sequence OnLevelSuccessLevelEndAnimation();

@@ -160,6 +160,9 @@ std::optional<int> AppValueController::ChangeBalance(int& balance, const std::st
 bool AppValueController::GameMoneyEconomy(int fee) {
     const std::optional<int> applied = ChangeBalance(MONEY, MONEYName, fee);
     if (!applied) return false;
+    // A fee of nothing (or a payout the full balance had no room for) moves no coins, so it is no
+    // income or spending to report.
+    if (*applied == 0) return true;
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance) {
         analytics->AnalyticBalanceVirtualEconomy(fee >= 1, EconomyCurrencies::Money,
                                                  static_cast<float>(*applied), EconomyItemType::Default,

@@ -42,7 +42,7 @@ public:
     int FirstItemMoneyCost = 4500;
     /// Factor shown on the level-complete screen's ad button.
     int AdsMoneyRewardOnLevelEndMultiplier = 2;
-    /// Coins won on the chest screen and not yet credited.
+    /// Coins the chest's boxes have paid that their coin flight has not counted in yet.
     int RewardedCoin = 0;
     /// Price increase per unlocked skin.
     int HaveItemMoneyMultiplier = 3100;

@@ -410,8 +410,13 @@ Sequence CircleManager::CreateFakeCirclePartPrefab(GameObject* tempBreakPart) {
 void CircleManager::FindNewMainPivotObject() {
     const int left = SurvivorCount(LeftCircleParent);
     const int right = SurvivorCount(RightCircleParent);
-    // Nothing is left to rebuild around: the current pivot stays.
-    if (left == 0 && right == 0) return;
+    // Nothing is left to rebuild around: the current pivot stays, and the dropped parts leave the
+    // lists, so later pickups are counted from the pivot and a re-balance never picks a dropped part.
+    if (left == 0 && right == 0) {
+        LeftObjects.clear();
+        RightObjects.clear();
+        return;
+    }
     const int total = left + right + 1;
     const bool odd = total % 2 == 1;
     const int d = (left + right) / 2;

@@ -12,6 +12,7 @@
 #include "services/GameAnalyticsManager.h"
 #include "services/LongLivedInstance.h"
 #include "ui/UIChestReward.h"
+#include "ui/UILevelFailed.h"
 #include "ui/UILevelSuccess.h"
 #include "ui/UIManager.h"
 #include "ui/UIStore.h"
@@ -57,10 +58,12 @@ void AdsManager::ShowAdReward(const std::string& rewardedName) {
         return;
     }
     ads.Show(RewardedPlacementId);
+    videoShowing_ = true;
     if (GameAnalyticsManager::Instance) GameAnalyticsManager::Instance->GameAnalyticStartTimer();
 }
 
 void AdsManager::OnAdsDidFinish(const std::string& /*placement*/, ShowResult result) {
+    videoShowing_ = false;
     if (whichRewardSelect.empty()) return;
     if (result == ShowResult::Finished) {
         GrantReward();
@@ -97,6 +100,8 @@ void AdsManager::GrantReward() {
 }
 
 void AdsManager::SkipFailedLevel() {
+    // The skip is the failed screen's way on: its countdown must not rebuild the level again.
+    if (UILevelFailed* failed = Scene::Current()->FindObjectOfType<UILevelFailed>()) failed->StopCountdown();
     if (LevelController* levels = LevelController::Instance) {
         levels->LevelInclude();
         levels->GenerateLevel();
@@ -105,15 +110,15 @@ void AdsManager::SkipFailedLevel() {
 }
 
 void AdsManager::GrantClaimReward() {
-    // The reward the claim button announces, credited here once; the screen's coins then fly from
-    // this manager, and the flight's end moves on to the next level.
+    // The reward the claim button announces, paid here once with the level's advance; the screen's
+    // coins then fly from this manager, and the flight's end builds the next level.
     UILevelSuccess* screen = Scene::Current()->FindObjectOfType<UILevelSuccess>();
     AppValueController* profile = AppValueController::Instance;
     if (!screen || !profile) {
         spdlog::debug("ads: no level-complete screen is open; the claim reward is not granted");
         return;
     }
-    profile->GameMoneyEconomy(UILevelSuccess::ClaimReward());
+    if (!screen->PayLevel(UILevelSuccess::ClaimReward())) return;
     StartSequence(this, screen->SpawnCoins());
 }
 

@@ -44,6 +44,8 @@ public:
     void OnAdsDidStart(const std::string&) override {}
     /// A display has ended: grants the pending reward when it was watched to the end.
     void OnAdsDidFinish(const std::string& placement, ShowResult result) override;
+    /// A rewarded video has been shown and its end not heard yet: it covers the game.
+    bool IsVideoShowing() const { return videoShowing_; }
 
 private:
     void GrantReward();
@@ -54,4 +56,5 @@ private:
     void ReportFailedShow();
 
     bool listening_ = false;
+    bool videoShowing_ = false;
 };

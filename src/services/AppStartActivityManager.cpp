@@ -9,7 +9,6 @@
 #include "platform/data/PrefsStore.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/Template.h"
-#include "platform/render/QualitySettings.h"
 #include "platform/sdk/SystemInfo.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/UIAnimation.h"
@@ -111,9 +110,8 @@ void AppStartActivityManager::StoreFirstRunValues() {
     PrefsStore::SetInt(profile.ScreenHeightText, Screen::reportedHeight);
     PrefsStore::SetInt(profile.MONEYName, profile.MONEY);
     PrefsStore::SetInt(profile.GOLDName, profile.GOLD);
+    // The device's choice; the quality service applies it when it starts.
     PrefsStore::SetInt(profile.QualityIndexText, 1);
-    QualitySettings::SetQualityLevel(QualitySettings::High);
-    // The platform level stays 1 until the adaptive quality applies the stored choice.
     if (Screen::reportedWidth < kHighQualityMinWidth ||
         SystemInfo::systemMemorySize < kHighQualityMinMemoryMb)
         PrefsStore::SetInt(profile.QualityIndexText, 0);

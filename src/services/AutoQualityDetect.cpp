@@ -47,6 +47,16 @@ void AutoQualityDetect::Awake() {
     ClaimInstance(this);
 }
 
+void AutoQualityDetect::Start() {
+    if (Instance == this) QualitySettings::SetQualityLevel(ChosenQualityLevel());
+}
+
+int AutoQualityDetect::ChosenQualityLevel() {
+    if (Application::requestedQuality >= 0) return Application::requestedQuality;
+    const AppValueController* profile = AppValueController::Instance;
+    return PrefsStore::GetInt(profile ? profile->QualityIndexText : "QualityIndex");
+}
+
 void AutoQualityDetect::OnDestroy() {
     ReleaseInstance(this);
 }
@@ -94,9 +104,7 @@ void AutoQualityDetect::EvaluateAverage() {
 }
 
 void AutoQualityDetect::QualityChange() {
-    const AppValueController* profile = AppValueController::Instance;
-    QualitySettings::SetQualityLevel(
-        PrefsStore::GetInt(profile ? profile->QualityIndexText : "QualityIndex"));
+    QualitySettings::SetQualityLevel(ChosenQualityLevel());
     const float ratio = ScreenRatio();
     const bool roomy = Screen::reportedWidth > 1920 && SystemInfo::systemMemorySize > 3000;
     SetResolution(QualitySettings::GetQualityLevel() != QualitySettings::Low && roomy ? 1920 : 1280, ratio);

@@ -2,8 +2,9 @@
 // The rules that fit the graphics quality and the render resolution to the device: an adaptation
 // loop that steps the quality level down or up from an average frame rate, with protection against
 // flickering between levels; a resolution rule capped by quality level, screen width and memory;
-// and the reaction to a low-memory warning. Nothing in the game starts the loop, feeds it samples
-// or forwards the warning yet, so quality and resolution stay as the start-up sets them.
+// and the reaction to a low-memory warning. At start it applies the quality level the device chose
+// at the first run ("QualityIndex"), or the one the command line asked for, which wins. Nothing in
+// the game starts the loop, feeds it samples or forwards the warning yet.
 
 #include "platform/core/Component.h"
 #include "platform/sequence/Sequence.h"
@@ -28,9 +29,13 @@ public:
     int veryLowDeviceRAMMinLimit = 4500;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
-    /// Applies the stored quality level, the resolution rule and the frame-rate target.
+    /// The level to play at: --quality when given, else the device's stored choice.
+    static int ChosenQualityLevel();
+
+    /// Applies the chosen quality level, the resolution rule and the frame-rate target.
     void QualityChange();
     /// Starts the adaptation loop on this component.
     void StartAdaptQuality();

@@ -28,10 +28,10 @@
 //     UICoinAnimation() : RewardCoinFlight({.scatter = CoinSpace::World, .fly = CoinSpace::Local,
 //                                           .destroyOnArrival = true, .rewriteAfterFly = true}) {}
 //     CoinCounter Counter() const override {   // read as each coin starts
-//         return {CoinCountText, MONEY, MONEY + RewardedCoin, WhichPlus, 1.5f};  // WhichPlus "" when chest
+//         return {CoinCountText, MONEY - RewardedCoin, MONEY, WhichPlus, 1.5f};  // WhichPlus "" when chest
 //     }
 //     void OnCoinAnimationComplete() override {
-//         if (chest) { GameMoneyEconomy(RewardedCoin); RewardedCoin = 0; }  // credit at completion
+//         if (chest) RewardedCoin = 0;  // the boxes paid when they opened; now they are counted in
 //         RayBlockImage->SetActive(false);
 //     }
 //

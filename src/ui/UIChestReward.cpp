@@ -81,10 +81,9 @@ void SetUsable(const Ref<Button>& button, bool usable) {
     if (Button* b = button.Get()) b->interactable = usable;
 }
 
-/// Opening a box spends every key in storage; the opens left on this visit are counted apart.
-void SpendStoredKeys() {
-    if (AppValueController::Instance) AppValueController::Instance->KEY = 0;
-    if (GameManager::Instance) PrefsStore::SetInt(GameManager::Instance->KeyPlayerPrefString, 0);
+/// Opening a box spends one key, in memory and in storage, so the stored count is the one shown.
+void SpendOneKey() {
+    if (GameManager::Instance) GameManager::Instance->SetKey(-1);
 }
 
 }  // namespace
@@ -140,12 +139,18 @@ Sequence UIChestReward::ScaleImage(int index) {
     if (button) button->interactable = false;
     SetUsable(BackButton, false);
     KeyCountFor -= 1;
-    SpendStoredKeys();
+    const BoxParts parts = PartsOf(box, index);
+    bool skin = false;
+    {
+        // The key and what its box holds are stored together; the coins fly in afterwards.
+        PrefsBatch together;
+        SpendOneKey();
+        skin = TryWinSkin(parts.panel, parts.label);
+        if (!skin) CreditBox(parts.label);
+    }
     KeyImageUpdate();
     if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Chest);
 
-    const BoxParts parts = PartsOf(box, index);
-    const bool skin = TryWinSkin(parts.panel, parts.label);
     const Ref<UIChestReward> self(this);
     const Ref<GameObject> opened(box);
     ScaleThen(parts.chest, EndScale, ScaleDuration, [self, opened, parts, skin, duration = ScaleDuration] {
@@ -158,15 +163,19 @@ Sequence UIChestReward::ScaleImage(int index) {
             if (self && opened) self->OnBoxShown(opened, skin);
         });
     });
-
-    if (!skin) {
-        const int amount = DrawAmount();
-        if (parts.label) parts.label->text = std::to_string(amount);
-        if (AppValueController* profile = AppValueController::Instance)
-            profile->RewardedCoin = SaturatingAdd(profile->RewardedCoin, amount);
-    }
     if (button) button->SetEnabled(false);
     co_await NextFrame();
+}
+
+void UIChestReward::CreditBox(Text* label) {
+    const int amount = DrawAmount();
+    if (label) label->text = std::to_string(amount);
+    AppValueController* profile = AppValueController::Instance;
+    if (!profile) return;
+    // What the balance took (a full one stops at the top) is what the flight counts in.
+    const int before = profile->MONEY;
+    if (profile->GameMoneyEconomy(amount))
+        profile->RewardedCoin = SaturatingAdd(profile->RewardedCoin, profile->MONEY - before);
 }
 
 int UIChestReward::DrawAmount() {
@@ -254,10 +263,11 @@ void UIChestReward::SetADSRewardCoinButton() {
 }
 
 void UIChestReward::SetBackButton() {
-    if (LevelController* levels = LevelController::Instance) {
-        levels->LevelInclude();
-        levels->GenerateLevel();
-    }
+    // After a won level (whose payout has advanced the level number) the next level is built; from
+    // the menu the same level waits to be played.
+    const GameManager* game = GameManager::Instance;
+    LevelController* levels = LevelController::Instance;
+    if (game && game->IsLevelSuccess && levels) levels->GenerateLevel();
     UIChange(static_cast<int>(UIPrefabNames::MainMenu));
 }
 

@@ -2,8 +2,9 @@
 // The chest screen: nine closed boxes and three key icons. Each key held opens one box, which grows,
 // shows its coin amount and flies the coins into the balance; the random-unlock button opens the
 // remaining boxes for the player, a rewarded video refills the keys, and the back button goes on to
-// the next level. Opening any box spends every key in storage at once: the opens left on this visit
-// are counted by KeyCountFor alone.
+// the next level after a won level, or to the main menu on the same level when the screen was opened
+// from the menu. Opening a box spends one key and pays what the box holds, both in one save; the
+// box's coin flight then only counts them in.
 //
 // A box may instead hold a ring skin of the store: with SkinRewardChance, while the store has a
 // locked skin, and once per visit at most. The skin is unlocked in the store's dataset at once.
@@ -91,7 +92,7 @@ public:
     void SetUnlockRandomButton();
     /// Asks for the rewarded video that refills the keys.
     void SetADSRewardCoinButton();
-    /// On to the next level and the main menu.
+    /// On to the main menu: after a won level with the next level built, else on the same level.
     void SetBackButton();
     void UIChange(int index);
     void SetLanguage() {}
@@ -99,6 +100,8 @@ public:
 private:
     int BoxCount() const;
     GameObject* Box(int index) const;
+    /// Draws the box's amount, shows it on `label` and pays it; its coins fly in later.
+    void CreditBox(Text* label);
     /// The box's amount: a drawn base plus the random addition, never below zero.
     int DrawAmount();
     /// Unlocks a random locked store skin when the box holds one, showing it on the box's panel.

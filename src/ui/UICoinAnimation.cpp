@@ -6,7 +6,6 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
-#include "progress/Saturating.h"
 
 REGISTER_COMPONENT(UICoinAnimation,
                    RewardCoinFlight::WithFlightFields(
@@ -26,26 +25,23 @@ void UICoinAnimation::SetRewardButton() {
     if (succses) WhichPlus = "+";
     if (chest) {
         WhichPlus.clear();
-        firstCount = money;
-        finalCount = SaturatingAdd(money, profile ? profile->RewardedCoin : 0);
+        firstCount = money - (profile ? profile->RewardedCoin : 0);
+        finalCount = money;
     }
     StartSequence(this, SpawnCoins());
 }
 
 RewardCoinFlight::CoinCounter UICoinAnimation::Counter() const {
-    // Read as each coin starts: boxes opened meanwhile raise the end of the count.
+    // Read as each coin starts: boxes opened meanwhile raise the end of the count. The boxes have
+    // paid already, so the count runs up to the balance.
     const AppValueController* profile = AppValueController::Instance;
-    const int money = profile ? profile->MONEY : 0;
-    const int pending = profile ? profile->RewardedCoin : 0;
-    // The balance stops at the top, and so does the count.
-    return {CoinCountText, money, SaturatingAdd(money, pending), WhichPlus, 1.5f};
+    const long long money = profile ? profile->MONEY : 0;
+    const long long uncounted = profile ? profile->RewardedCoin : 0;
+    return {CoinCountText, money - uncounted, money, WhichPlus, 1.5f};
 }
 
 void UICoinAnimation::OnCoinAnimationComplete() {
     AppValueController* profile = AppValueController::Instance;
-    if (chest && profile) {
-        profile->GameMoneyEconomy(profile->RewardedCoin);
-        profile->RewardedCoin = 0;
-    }
+    if (chest && profile) profile->RewardedCoin = 0;
     if (GameObject* blocker = RayBlockImage.Get()) blocker->SetActive(false);
 }

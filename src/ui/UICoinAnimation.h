@@ -1,8 +1,8 @@
 #pragma once
 // The coin flight of one chest box: when the box's reward panel has grown, its coins spring out of
 // the box, scatter around it and fly to the screen's coin counter, each destroyed as it arrives,
-// while the counter counts from the balance up to the balance plus the coins won on this visit.
-// When the last coin has finished, a chest flight credits everything won so far.
+// while the counter counts up to the balance from the balance less the coins the boxes of this visit
+// paid (RewardedCoin). When the last coin has finished, those coins are counted in.
 
 #include <string>
 

@@ -2,15 +2,16 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <algorithm>
+
 #include "gameplay/LevelController.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/sequence/SequenceRunner.h"
-#include "platform/tween/Ease.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UITweens.h"
 #include "services/AdsManager.h"
 #include "ui/UIManager.h"
 
@@ -35,11 +36,27 @@ void RetryLevel() {
     if (UIManager::Instance) UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
 }
 
+bool VideoShowing() {
+    return AdsManager::Instance && AdsManager::Instance->IsVideoShowing();
+}
+
 }  // namespace
 
 void UILevelFailed::Start() {
     StartSequence(this, NoThanks());
-    StartSequence(this, HeartCounterTextTimer());
+    countdown_ = StartSequence(this, HeartCounterTextTimer());
+}
+
+void UILevelFailed::Update() {
+    // A video covers the screen: the player cannot watch the countdown, so it waits.
+    if (VideoShowing()) return;
+    countdownClock_ += Time::deltaTime;
+    const double left = std::max(0.0, 1.0 - countdownClock_ / kCountdownSeconds);
+    if (Image* heart = HeartFull.Get()) heart->fillAmount = heartStart_ * static_cast<float>(left);
+}
+
+void UILevelFailed::StopCountdown() {
+    StopSequence(this, countdown_);
 }
 
 void UILevelFailed::UIChange(int index) {
@@ -68,16 +85,23 @@ void UILevelFailed::WriteCounter() {
     if (Text* text = HeartCounterText.Get()) text->text = fmt::format("{:g}", HeartCounterTimer);
 }
 
+WaitUntilAwaiter UILevelFailed::WaitCountdown(float seconds) {
+    const double until = countdownClock_ + seconds;
+    return WaitUntil([this, until] { return countdownClock_ >= until; }, "countdown");
+}
+
+// The heart drains linearly with the countdown's clock (Update), so it stands still with it.
 Sequence UILevelFailed::HeartCounterTextTimer() {
     HeartCounterTimer = kCountdownSeconds;
     WriteCounter();
-    if (Image* heart = HeartFull.Get()) TweenFillAmount(heart, 0.0f, kCountdownSeconds).SetEase(Ease::Linear);
+    countdownClock_ = 0.0;
+    if (const Image* heart = HeartFull.Get()) heartStart_ = heart->fillAmount;
     while (HeartCounterTimer > 0.0f) {
-        co_await WaitSeconds(1.0f);
+        co_await WaitCountdown(1.0f);
         HeartCounterTimer -= 1.0f;
         WriteCounter();
     }
     HeartCounterTimer = 0.0f;
-    co_await WaitSeconds(0.5f);
+    co_await WaitCountdown(0.5f);
     RetryLevel();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The level-failed screen: skip the level by watching a rewarded video, or go back to the menu to
-// try it again, when the player declines or when the 10-second heart countdown runs out. It carries
+// try it again, when the player declines or when the 10-second heart countdown runs out. The
+// countdown and its heart stand still while a video covers the screen, and a video that skips the
+// level ends the countdown. It carries
 // a coin flight without counter or blocker, which no flow starts; its end shows the main menu.
 
 #include "platform/core/Ref.h"
@@ -27,6 +29,7 @@ public:
     Ref<Image> HeartFull;
 
     void Start() override;
+    void Update() override;
 
     void UIUpdate() {}
     void SetLanguage() {}
@@ -37,9 +40,19 @@ public:
     void SetNoThanksButton();
     /// The end of the coin flight: back to the main menu.
     void OnCoinAnimationComplete() override;
+    /// The level has been skipped another way: the countdown ends without rebuilding it.
+    void StopCountdown();
 
 private:
     Sequence NoThanks();
     Sequence HeartCounterTextTimer();
+    /// Waits until the countdown's clock has run `seconds` further.
+    WaitUntilAwaiter WaitCountdown(float seconds);
     void WriteCounter();
+
+    SequenceHandle countdown_;
+    /// Scaled seconds the countdown has run, not counting the time a video covered the screen.
+    double countdownClock_ = 0.0;
+    /// The heart's fill when the countdown started; it drains to 0 over the countdown.
+    float heartStart_ = 1.0f;
 };

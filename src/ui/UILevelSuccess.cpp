@@ -9,6 +9,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
+#include "platform/data/PrefsStore.h"
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/ui/Text.h"
 #include "progress/AppValueController.h"
@@ -43,12 +44,9 @@ void Caption(const Ref<Text>& field, const std::string& value) {
     if (Text* text = field.Get()) text->text = value;
 }
 
-/// Advances the level, builds it and shows the main menu.
-void NextLevel() {
-    if (LevelController* levels = LevelController::Instance) {
-        levels->LevelInclude();
-        levels->GenerateLevel();
-    }
+/// Builds the level the payout advanced to and shows the main menu.
+void ShowNextLevel() {
+    if (LevelController* levels = LevelController::Instance) levels->GenerateLevel();
     if (UIManager::Instance) UIManager::Instance->UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
 }
 
@@ -103,18 +101,30 @@ void UILevelSuccess::SetRewardButton() {
 }
 
 void UILevelSuccess::SetNoThanksButton() {
-    AppValueController* profile = AppValueController::Instance;
-    if (profile) profile->GameMoneyEconomy(BaseReward());
+    if (!PayLevel(BaseReward())) return;
+    const AppValueController* profile = AppValueController::Instance;
     if (profile && profile->KEY > 2) {
-        // The chest screen's back button advances the level later.
+        // The chest screen's back button builds the next level later.
         UIChange(static_cast<int>(UIPrefabNames::UIChestReward));
         return;
     }
-    NextLevel();
+    ShowNextLevel();
 }
 
 void UILevelSuccess::OnCoinAnimationComplete() {
-    NextLevel();
+    ShowNextLevel();
+}
+
+// Stored together, so that a kill never leaves the level paid and still to play (paid again when it
+// is won again), nor its keys counted without it.
+bool UILevelSuccess::PayLevel(int coins) {
+    if (levelPaid_) return false;
+    levelPaid_ = true;
+    PrefsBatch together;
+    if (AppValueController* profile = AppValueController::Instance) profile->GameMoneyEconomy(coins);
+    if (LevelController* levels = LevelController::Instance) levels->LevelInclude();
+    if (const GameManager* game = GameManager::Instance) game->StoreKeys();
+    return true;
 }
 
 // The claim has been credited before the coins fly, so the counter runs up to the balance as it is.

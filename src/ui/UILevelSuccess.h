@@ -3,7 +3,8 @@
 // reward for a rewarded video, and a decline button that shows after a delay and takes the plain
 // reward. Both ways lead on to the next level (or, with more than two keys, to the chest screen).
 // After a watched claim video the coins fly from the claim button to the coin counter, which counts
-// from the balance before the claim up to the new balance.
+// from the balance before the claim up to the new balance. The level is paid once, by whichever way
+// comes first, and its coins, its advance and its keys are stored in one save.
 
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
@@ -47,6 +48,9 @@ public:
     static int BaseReward();
     /// What the claim video pays, as ClaimCoinText shows it: the level's coins times the ad multiplier.
     static int ClaimReward();
+    /// Pays `coins` for the level, advances the level number and stores the run's keys, all in one
+    /// save; false when the level has been paid already.
+    bool PayLevel(int coins);
 
 protected:
     GameObject* InputBlocker() const override { return RayLimiterImage; }
@@ -54,4 +58,6 @@ protected:
 
 private:
     Sequence NoThanks();
+
+    bool levelPaid_ = false;
 };

@@ -40,8 +40,8 @@ void UIMainMenu::UIChange(int index) {
 
 void UIMainMenu::SetPlayButton() {
     UIChange(static_cast<int>(UIPrefabNames::UIGamePlay));
-    // Not guarded by the screen change: a second tap before the menu is gone starts it again.
-    if (GameManager::Instance) GameManager::Instance->BeginRun();
+    // A second tap before the menu is gone finds the run started and starts nothing.
+    if (GameManager::Instance) GameManager::Instance->StartRun();
 }
 
 void UIMainMenu::SetStoreButton() {

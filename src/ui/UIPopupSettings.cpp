@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "progress/AppValueController.h"
 #include "services/LanguageManager.h"
+#include "services/SoundManager.h"
 #include "ui/SwitchLook.h"
 #include "ui/UIMainMenu.h"
 #include "ui/UIManager.h"
@@ -73,9 +74,12 @@ void UIPopupSettings::CheckSprites() {
 void UIPopupSettings::SetSoundButton() {
     const AppValueController* profile = AppValueController::Instance;
     if (!profile) return;
-    // The sound manager reads the switch before each effect, so nothing else needs telling.
+    // One switch for effects and music. The effects read it before each sound; the music reads its
+    // own key at start, so it is written with the switch and the music player told at once.
     const bool on = !SoundOn();
     PrefsStore::SetString(profile->SoundIndexText, on ? "1" : "0");
+    PrefsStore::SetString(profile->MusicIndexText, on ? "1" : "0");
+    if (SoundManager::Instance) SoundManager::Instance->CheckSoundSystem();
     ShowSetting(SoundIcon, SoundLook, on);
 }
 

@@ -208,68 +208,70 @@ void UIStore::SetSelect(int index) {
     UIUpdate();
 }
 
-void UIStore::SetBuy(int ItemIndex) {
-    if (AnimationTimerActive) return;
-    Category* category = ShownCategory();
-    if (!category || ItemIndex < 0 || ItemIndex >= static_cast<int>(NotPurchasedItems.size())) return;
-    for (Items& item : category->items)
-        item.isSelected = false;
-    const std::string name = NotPurchasedItems[static_cast<size_t>(ItemIndex)]->ItemName;
-    const int position = StoreDataset::Unlock(*category, name);
-    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Unlock);
-    SetSelect(position);
-    SaveDataset(true);
-    CreateItems(CurrentCategoryIndex);
-    UIUpdate();
-}
-
 void UIStore::SetUnlockRandomButton() {
     if (AnimationTimerActive) return;
     AppValueController* profile = AppValueController::Instance;
-    if (!profile || !profile->GameMoneyEconomyIsEnoughMoneyForBuy(-profile->StoreItemMoneyCost)) return;
+    Category* category = ShownCategory();
+    if (!profile || !category || !profile->GameMoneyEconomyIsEnoughMoneyForBuy(-profile->StoreItemMoneyCost))
+        return;
     // With nothing left to unlock here the press is refused: nothing is paid and the price stays.
     if (NotPurchasedItems.empty()) return;
-    if (!profile->GameMoneyEconomy(-profile->StoreItemMoneyCost)) return;
-    profile->StoreItemMoneyCost =
-        SaturatingAdd(profile->StoreItemMoneyCost, profile->HaveItemMoneyMultiplier);
-    PrefsStore::SetInt(PreferenceKeys::ItemPrice, profile->StoreItemMoneyCost);
-    StartSequence(this, SetRandomSelectButtonAnimation());
+    // The skin is drawn now and stored unlocked with its price in one save, so a kill during the
+    // animation never leaves a price paid without its skin; the animation then shows what is stored
+    // already, and its end selects the skin for the ring to wear.
+    std::vector<std::string> candidates;
+    for (const Items* item : NotPurchasedItems)
+        candidates.push_back(item->ItemName);
+    const std::string won =
+        candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+    int position = 0;
+    {
+        PrefsBatch together;
+        if (!profile->GameMoneyEconomy(-profile->StoreItemMoneyCost)) return;
+        profile->StoreItemMoneyCost =
+            SaturatingAdd(profile->StoreItemMoneyCost, profile->HaveItemMoneyMultiplier);
+        PrefsStore::SetInt(PreferenceKeys::ItemPrice, profile->StoreItemMoneyCost);
+        position = StoreDataset::Unlock(*category, won);
+        SaveDataset(true);
+    }
+    StartSequence(this, SetRandomSelectButtonAnimation(std::move(candidates), position));
     UIUpdate();
 }
 
-Sequence UIStore::SetRandomSelectButtonAnimation() {
+Sequence UIStore::SetRandomSelectButtonAnimation(std::vector<std::string> candidates, int unlocked) {
     ShowBlocker(true);
     ResetRandomSelectAnimation();
     AnimationTimerActive = true;
     timeTemp = time;
-    int chosen = 0;
-    if (!NotPurchasedItems.empty()) {
-        while (AnimationTimerActive) {
-            // The highlight hops quickly at first and slows down along the curve.
-            t += Time::deltaTime;
-            OUT = SmoothStep(startValue, endValue, t) * 0.4f;
-            for (::UIStoreItemPrefab* cell : Cells()) {
-                if (cell->ItemProperties && !cell->ItemProperties->isBuyed)
-                    cell->SetOutlineColor(PlainOutline);
-            }
-            const int count = static_cast<int>(NotPurchasedItems.size());
-            int r = Random::Range(0, count);
-            if (r == chosen) r = Random::Range(0, count);
-            const std::string name = NotPurchasedItems[static_cast<size_t>(r)]->ItemName;
-            for (::UIStoreItemPrefab* cell : Cells()) {
-                if (!cell->ItemProperties || cell->ItemProperties->ItemName != name) continue;
-                cell->SetOutlineColor(CandidateOutline);
-                cell->ItemProperties->isSelected = true;
-                chosen = r;
-            }
-            co_await WaitSeconds(OUT);
+    const auto isCandidate = [&candidates](const ::UIStoreItemPrefab* cell) {
+        return cell->ItemProperties && std::find(candidates.begin(), candidates.end(),
+                                                 cell->ItemProperties->ItemName) != candidates.end();
+    };
+    int shown = 0;
+    while (AnimationTimerActive && !candidates.empty()) {
+        // The highlight hops quickly at first and slows down along the curve.
+        t += Time::deltaTime;
+        OUT = SmoothStep(startValue, endValue, t) * 0.4f;
+        for (::UIStoreItemPrefab* cell : Cells()) {
+            if (isCandidate(cell)) cell->SetOutlineColor(PlainOutline);
         }
-        OUT = 0.0f;
-        t = 0.0f;
-        SetBuy(chosen);
-        co_await NextFrame();
-        co_await WaitSeconds(1.0f);
+        const int count = static_cast<int>(candidates.size());
+        int r = Random::Range(0, count);
+        if (r == shown) r = Random::Range(0, count);
+        for (::UIStoreItemPrefab* cell : Cells()) {
+            if (!cell->ItemProperties || cell->ItemProperties->ItemName != candidates[static_cast<size_t>(r)])
+                continue;
+            cell->SetOutlineColor(CandidateOutline);
+            shown = r;
+        }
+        co_await WaitSeconds(OUT);
     }
+    OUT = 0.0f;
+    t = 0.0f;
+    if (SoundManager::Instance) SoundManager::Instance->CreateSoundPrefab(SoundID::Unlock);
+    SetSelect(unlocked);
+    co_await NextFrame();
+    co_await WaitSeconds(1.0f);
     ShowBlocker(false);
     UIUpdate();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The skin store: the ring skins of one category in a grid, category buttons to switch the grid,
-// an unlock button that pays the current price and, after a few seconds of a highlight hopping
-// between the locked skins, unlocks and selects one of them at random, and a rewarded ad that pays
+// an unlock button that pays the current price for one of the locked skins drawn at random, stored
+// unlocked with the payment in one save, then shown and selected after a few seconds of a highlight
+// hopping between the locked skins, and a rewarded ad that pays
 // the price's worth of coins. Which skins are unlocked and which is selected is the dataset kept
 // under "UIStoreItems"; the selected skin is also stored under "CurrentCirclePartName" and worn by
 // the ring. The video's coins fly from the video button to the coin counter in screen space while
@@ -100,9 +101,9 @@ public:
     void CheckNotPurchased();
     /// Selects the item at `index` of the shown category, if unlocked.
     void SetSelect(int index);
-    /// Unlocks NotPurchasedItems[ItemIndex] and selects it.
-    void SetBuy(int ItemIndex);
-    Sequence SetRandomSelectButtonAnimation();
+    /// The highlight hops over the skins that were locked, then the skin the press unlocked (at
+    /// `unlocked` in the shown category, stored already) is selected.
+    Sequence SetRandomSelectButtonAnimation(std::vector<std::string> candidates, int unlocked);
     void ResetRandomSelectAnimation();
     /// Labels, the unlock button and the applied skin.
     void UIUpdate();

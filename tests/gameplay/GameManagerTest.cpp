@@ -192,7 +192,7 @@ TEST_F(GameManagerTest, SuccessCountsOnceAndSpecialLevelsPayOne) {
     }
 }
 
-TEST_F(GameManagerTest, WinAddsOnlyTheKeysPickedUpAndCapsStoredKeysAtThree) {
+TEST_F(GameManagerTest, WinHoldsOnlyTheKeysPickedUpCappedAtThreeUntilThePayoutStoresThem) {
     struct Case {
         int storedAtStart;
         int pickedUp;
@@ -202,12 +202,16 @@ TEST_F(GameManagerTest, WinAddsOnlyTheKeysPickedUpAndCapsStoredKeysAtThree) {
         SCOPED_TRACE(::testing::Message() << c.storedAtStart << "+" << c.pickedUp);
         StartGame();
         profile->KEY = c.storedAtStart;
+        PrefsStore::SetInt(game->KeyPlayerPrefString, c.storedAtStart);
         game->StartRun();
         EXPECT_EQ(game->FakeKeyCount, c.storedAtStart);
         game->FakeKeyCount += c.pickedUp;
         game->OnLevelSuccess();
-        EXPECT_EQ(PrefsStore::GetInt(game->KeyPlayerPrefString), c.storedAfter);
         EXPECT_EQ(profile->KEY, c.storedAfter);
+        // A kill before the level is paid leaves the keys as they were, and the level to win again.
+        EXPECT_EQ(PrefsStore::GetInt(game->KeyPlayerPrefString), c.storedAtStart);
+        game->StoreKeys();
+        EXPECT_EQ(PrefsStore::GetInt(game->KeyPlayerPrefString), c.storedAfter);
         game->OnLevelStart();
         Frames(1);
     }

@@ -44,14 +44,14 @@ TEST_F(AppValueControllerTest, MoneyOperationRefusesAPaymentPastTheBalanceAndFil
         const char* flow;
     };
     const Case cases[] = {
-        {1000, 0, true, 1000, "Sink"},
+        {1000, 0, true, 1000, nullptr},
         {1000, 250, true, 1250, "Source"},
         {1000, -1000, true, 0, "Sink"},
         {1000, -1001, false, 1000, nullptr},
         {kLargest - 5, 5, true, kLargest, "Source"},
         {kLargest - 5, 6, true, kLargest, "Source"},
         {10, kLargest, true, kLargest, "Source"},
-        {kLargest, kLargest, true, kLargest, "Source"},
+        {kLargest, kLargest, true, kLargest, nullptr},
         {kLargest, -kLargest, true, 0, "Sink"},
         {0, std::numeric_limits<int>::min(), false, 0, nullptr},
     };
@@ -64,9 +64,10 @@ TEST_F(AppValueControllerTest, MoneyOperationRefusesAPaymentPastTheBalanceAndFil
         EXPECT_EQ(profile->GameMoneyEconomy(c.fee), c.accepted);
         EXPECT_EQ(profile->MONEY, c.after);
         EXPECT_EQ(PrefsStore::GetInt("MONEY"), c.after);
-        ASSERT_EQ(analytics->events().size(), eventsBefore + (c.accepted ? 1 : 0));
-        if (!c.accepted) continue;
-        // The report says what the balance took, not what was offered.
+        // A change that moves no coins (a fee of nothing, a payout into a full balance) is accepted
+        // but not reported; the report says what the balance took, not what was offered.
+        ASSERT_EQ(analytics->events().size(), eventsBefore + (c.flow ? 1 : 0));
+        if (!c.flow) continue;
         const nlohmann::json& event = analytics->events().back();
         EXPECT_EQ(event["flow"], c.flow);
         EXPECT_EQ(event["currency"], "Money");
@@ -145,6 +146,7 @@ TEST_F(AppValueControllerTest, KeysReadOnceAtStartWithinZeroToThree) {
         ++game->FakeKeyCount;
         game->OnLevelSuccess();
         EXPECT_EQ(profile->KEY, std::min(c.held + 1, 3));
+        game->StoreKeys();
         EXPECT_EQ(PrefsStore::GetInt("Key"), profile->KEY);
         game->OnLevelStart();
     }

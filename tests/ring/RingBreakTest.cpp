@@ -88,8 +88,8 @@ TEST_F(RingBreakTest, BreakAndRebalanceCases) {
         EXPECT_EQ(ring->CurrentPivotGameObject, expectedPivot);
         EXPECT_EQ(ring->LeftObjectsCount, c.rebuiltLeft);
         EXPECT_EQ(ring->RightObjectsCount, c.rebuiltRight);
-        EXPECT_EQ(static_cast<int>(ring->LeftObjects.size()),
-                  c.side == S::None ? c.collected : c.rebuiltLeft);
+        EXPECT_EQ(static_cast<int>(ring->LeftObjects.size()), c.rebuiltLeft);
+        EXPECT_EQ(static_cast<int>(ring->RightObjects.size()), c.rebuiltRight);
         if (c.side == S::None) continue;
         EXPECT_FLOAT_EQ(ring->CalculatedAngle, c.turn);
         EXPECT_EQ(ring->MainCircleParent->GetChild(0)->gameObject(), expectedPivot);
@@ -198,4 +198,56 @@ TEST_F(RingBreakTest, TwoBreaksThatRebalanceInTheSameFrameKeepTheRingsSize) {
     Frames(1);
     EXPECT_EQ(ring->LeftCircleParent->childCount(), 4);
     EXPECT_EQ(ring->RightCircleParent->childCount(), 3);
+}
+
+TEST_F(RingBreakTest, AGateThatDropsBothHalvesLeavesOnlyLivePartsListedForTheGatesAfterIt) {
+    // Three gates. The first drops every part on both sides; the parts picked up after it must be the
+    // only ones listed, so the second gate pivots on the part the rule names and the third breaks
+    // and rebuilds from live parts only.
+    StartGame();
+    FreshRun();
+    ring->FakeCirclePartPrefab = fakeTemplate;
+    const auto passGate = [this] {
+        StartSequence(ring, ring->FindMinIndex());
+        Frames(7);
+    };
+    const auto expectOnlyLivePartsListed = [this] {
+        for (bool right : {false, true}) {
+            const Transform* half = (right ? ring->RightCircleParent : ring->LeftCircleParent).Get();
+            for (const Ref<GameObject>& part : right ? ring->RightObjects : ring->LeftObjects) {
+                ASSERT_TRUE(part);
+                EXPECT_TRUE(part->activeSelf());
+                EXPECT_EQ(part->transform()->parent(), half);
+            }
+        }
+    };
+    ring->CollectObjects(2);
+    Frames(30);
+    Mark(false, 1);
+    Mark(true, 1);
+    passGate();
+    EXPECT_TRUE(ring->LeftObjects.empty());
+    EXPECT_TRUE(ring->RightObjects.empty());
+
+    ring->CollectObjects(4);
+    Frames(30);
+    expectOnlyLivePartsListed();
+    // L'1, R'4 (T 6): the right part at position 2, Index 3, becomes the pivot; 3 left, 2 right.
+    Mark(false, 2);
+    passGate();
+    ASSERT_TRUE(ring->CurrentPivotGameObject);
+    EXPECT_EQ(ring->CurrentPivotGameObject->GetComponent<Circle>()->Index, 3);
+    EXPECT_TRUE(ring->CurrentPivotGameObject->GetComponent<Circle>()->IsRight);
+    EXPECT_EQ(ring->LeftObjectsCount, 3);
+    EXPECT_EQ(ring->RightObjectsCount, 2);
+    expectOnlyLivePartsListed();
+
+    // L'3, R'0 (T 4): the left part at position 1 becomes the pivot; 2 left, 1 right.
+    Mark(true, 1);
+    passGate();
+    EXPECT_EQ(ring->LeftObjectsCount, 2);
+    EXPECT_EQ(ring->RightObjectsCount, 1);
+    EXPECT_EQ(ring->LeftObjects.size(), 2u);
+    EXPECT_EQ(ring->RightObjects.size(), 1u);
+    expectOnlyLivePartsListed();
 }

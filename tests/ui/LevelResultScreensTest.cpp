@@ -147,8 +147,9 @@ TEST_P(LevelCompleteDecline, TakesThePlainRewardThenTheChestOrTheNextLevel) {
     screen->SetNoThanksButton();
     Frames(60);
     EXPECT_EQ(AppValueController::Instance->MONEY, money + 30);
-    // The chest screen's back button advances the level later.
-    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, c.toChest ? level : level + 1);
+    // The payout advances the level at once, on the way to the chest screen too.
+    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level + 1);
+    EXPECT_EQ(PrefsStore::GetInt("CurrentLevelIndex"), level + 1);
     EXPECT_EQ(ChestRequested(log), c.toChest);
     EXPECT_EQ(Menu() != nullptr, !c.toChest);
 }

@@ -99,9 +99,9 @@ TEST_P(ChestOpening, EachKeyOpensOneBoxThatShowsWhatItAdds) {
         const int added = Pending() - before;
         if (i < c.keys) {
             EXPECT_EQ(Amount(i), added) << i;
-            // The first open spends every stored key at once, whatever opens are left.
-            EXPECT_EQ(PrefsStore::GetInt("Key"), 0);
-            EXPECT_EQ(AppValueController::Instance->KEY, 0);
+            // Each open spends one key, and storage holds what the icons show.
+            EXPECT_EQ(PrefsStore::GetInt("Key"), c.keys - i - 1);
+            EXPECT_EQ(AppValueController::Instance->KEY, c.keys - i - 1);
             EXPECT_EQ(chest->KeyCountFor, c.keys - i - 1);
             EXPECT_EQ(LitKeys(), c.keys - i - 1);
         } else {
@@ -184,10 +184,11 @@ TEST_F(ChestScreen, AnOpenBoxIgnoresTapsAndTheBackButtonWaitsForItsPanel) {
     EXPECT_EQ(chest->UserCount, std::vector<int>{0});
 }
 
-TEST_F(ChestScreen, TheChestFlightCountsFromTheBalanceWithoutPrefixAndCreditsAtTheLastCoin) {
+TEST_F(ChestScreen, TheChestFlightCountsInWhatTheBoxesPaidWithoutPrefix) {
     ASSERT_NE(ShowChest(0), nullptr);
     AppValueController* profile = AppValueController::Instance;
-    profile->GameMoneyEconomy(100 - profile->MONEY);
+    // The boxes paid 50 coins when they opened; the flight counts them in and pays nothing more.
+    profile->GameMoneyEconomy(150 - profile->MONEY);
     profile->RewardedCoin = 50;
     UICoinAnimation* flight = Box(2)->GetComponent<UICoinAnimation>();
     ASSERT_NE(flight, nullptr);
@@ -201,7 +202,7 @@ TEST_F(ChestScreen, TheChestFlightCountsFromTheBalanceWithoutPrefixAndCreditsAtT
     for (int frame = 0; frame < 60 * 6 && flight->RayBlockImage->activeSelf(); ++frame) {
         Frames(1);
         if (!flight->RayBlockImage->activeSelf()) break;
-        EXPECT_EQ(profile->MONEY, 100) << "credited before the last coin";
+        EXPECT_EQ(profile->MONEY, 150) << "paid again by the flight";
         if (counter->text == before) continue;
         ASSERT_EQ(counter->text.find('+'), std::string::npos);
         EXPECT_GE(std::stoi(counter->text), 100);
@@ -216,34 +217,25 @@ TEST_F(ChestScreen, TheChestFlightCountsFromTheBalanceWithoutPrefixAndCreditsAtT
     EXPECT_EQ(flight->CoinsParent->childCount(), 0) << "coins stay after arriving";
 }
 
-TEST_F(ChestScreen, CoinsNearTheTopOfTheRangeCountAndCreditUpToItAndNoFurther) {
+TEST_F(ChestScreen, ABoxNearTheTopOfTheRangePaysWhatTheBalanceHasRoomForAndTheFlightCountsThatIn) {
     constexpr int kLargest = std::numeric_limits<int>::max();
-    struct Case {
-        int money;
-        int pending;
-        int total;
-    };
-    const Case cases[] = {{100, 50, 150}, {kLargest - 10, 50, kLargest}, {kLargest, kLargest, kLargest}};
     ASSERT_NE(ShowChest(1), nullptr);
     AppValueController* profile = AppValueController::Instance;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.money);
-        profile->GameMoneyEconomy(c.money - profile->MONEY);
-        profile->RewardedCoin = c.pending;
-        UICoinAnimation* flight = Box(2)->GetComponent<UICoinAnimation>();
-        flight->SetRewardButton();
-        EXPECT_EQ(flight->finalCount, c.total);
-        SettleFlights();
-        EXPECT_EQ(profile->MONEY, c.total);
-        EXPECT_EQ(PrefsStore::GetInt("MONEY"), c.total);
-    }
-    // A box opened with nearly the most coins already won holds the count at the top.
-    profile->RewardedCoin = kLargest - 1;
+    profile->GameMoneyEconomy(kLargest - 10 - profile->MONEY);
     Tap(*Box(0));
-    EXPECT_EQ(Pending(), kLargest);
+    EXPECT_EQ(profile->MONEY, kLargest);
+    EXPECT_EQ(PrefsStore::GetInt("MONEY"), kLargest);
+    EXPECT_EQ(Pending(), 10);
+    SettleFlights();
+    const UICoinAnimation* flight = Box(0)->GetComponent<UICoinAnimation>();
+    EXPECT_EQ(flight->firstCount, kLargest - 10);
+    EXPECT_EQ(flight->finalCount, kLargest);
+    EXPECT_EQ(flight->CoinCountText->text, std::to_string(kLargest));
+    EXPECT_EQ(profile->MONEY, kLargest);
+    EXPECT_EQ(Pending(), 0);
 }
 
-TEST_F(ChestScreen, TheMenuButtonOpensTheChestAndBackGoesOnToTheNextLevel) {
+TEST_F(ChestScreen, TheMenuButtonOpensTheChestAndBackReturnsToTheSameLevel) {
     SetKeys(0);
     Tap(*Menu()->gameObject()->transform()->Find("BottomBar/ChestButton")->gameObject());
     chest = FramesUntilShown<UIChestReward>(240);
@@ -251,7 +243,7 @@ TEST_F(ChestScreen, TheMenuButtonOpensTheChestAndBackGoesOnToTheNextLevel) {
     Frames(40);
     const int level = LevelController::Instance->CurrentLevelIndex;
     PressButton(chest->BackButton);
-    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level + 1);
+    EXPECT_EQ(LevelController::Instance->CurrentLevelIndex, level);
     EXPECT_NE(FramesUntilShown<UIMainMenu>(240), nullptr);
     EXPECT_EQ(Shown<UIChestReward>(), nullptr);
 }

@@ -44,7 +44,7 @@ TEST_F(ScreenChange, PlayButtonRequestsTheHudAndStartsTheRunWithTheHeldKeys) {
     EXPECT_TRUE(HudShown());
 }
 
-TEST_F(ScreenChange, TwoTapsOnTheMenuChangeTheScreenOnceButReportTwoStarts) {
+TEST_F(ScreenChange, TwoTapsOnTheMenuChangeTheScreenOnceAndReportOneStart) {
     FramesUntilLoadingCloses();
     GameObject* zone = PlayZone();
     ASSERT_NE(zone, nullptr);
@@ -55,7 +55,7 @@ TEST_F(ScreenChange, TwoTapsOnTheMenuChangeTheScreenOnceButReportTwoStarts) {
     Frames(30);
     EXPECT_EQ(UIManager::Instance->UIPrefabCreateTransform->childCount(), 1);
     EXPECT_TRUE(HudShown());
-    EXPECT_EQ(ProgressionStarts(), 2);
+    EXPECT_EQ(ProgressionStarts(), 1);
 }
 
 TEST_F(ScreenChange, TapAreaIgnoresTapsWhilePausedOrAwayFromTheMenu) {

@@ -46,6 +46,7 @@ bool Runtime::Open(const RuntimeOptions& options) {
         Close();
         return false;
     }
+    Application::requestedQuality = options.quality;
     if (options.quality >= 0) Application::qualityLevel = options.quality;
 
     AudioSystem::Open(options.offscreen);

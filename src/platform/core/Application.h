@@ -35,6 +35,8 @@ struct ApplicationState {
     bool isEditor = false;
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     int qualityLevel = 1;
+    /// The quality level the command line asked for (--quality), or -1 to let the device choose.
+    int requestedQuality = -1;
     bool quitRequested = false;
 };
 
@@ -45,6 +47,7 @@ public:
     static inline bool& isEditor = EngineContext::Part<ApplicationState>().isEditor;
     static inline RuntimePlatform& platform = EngineContext::Part<ApplicationState>().platform;
     static inline int& qualityLevel = EngineContext::Part<ApplicationState>().qualityLevel;
+    static inline int& requestedQuality = EngineContext::Part<ApplicationState>().requestedQuality;
     static inline bool& quitRequested = EngineContext::Part<ApplicationState>().quitRequested;
     static void Quit() { quitRequested = true; }
 };

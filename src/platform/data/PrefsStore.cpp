@@ -422,6 +422,8 @@ void Prefs::Changed() {
 }
 
 bool Prefs::Save() {
+    // A batch's changes go to the file together, after it closes.
+    if (openBatches_ > 0) return true;
     // Open has said why this run does not save.
     if (inUse_) return false;
     if (dir_.empty()) {

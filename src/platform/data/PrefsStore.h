@@ -3,11 +3,15 @@
 // JSON file in the player's data folder. Changes are coalesced into at most one save per frame. A save
 // replaces the file atomically after copying the previous good file to a backup, so neither a crash
 // nor a full disk costs more than the changes since the last save. A damaged file is moved aside, never
-// deleted, and the backup is used instead. Main thread only.
+// deleted, and the backup is used instead. Main thread only, but for FlushNow and the batches.
+//
+// A PrefsBatch holds every save while it lives, so the changes made under it reach the file in one
+// save: a payment and what it buys are stored together or not at all, whenever the game is killed.
 //
 // File layout: {"format":1,"checksum":"<FNV-1a 64 of data's compact dump, 16 hex digits>",
 //               "data":{"ints":{...},"int64s":{...},"strings":{...}}}
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -85,6 +89,10 @@ public:
     bool FlushNow();
     /// Once per frame: saves if anything changed, pausing kRetryTicks frames after a failure.
     void Tick();
+    /// While a batch is open, Save, FlushNow and Tick write nothing (and report no failure): the
+    /// changes stay pending for the first save after the outermost batch closes. Nested batches count.
+    void OpenBatch() { ++openBatches_; }
+    void CloseBatch() { --openBatches_; }
 
     bool Dirty() const { return dirty_; }
     /// What the last Open had to tell the player (damaged files kept aside); empty when all was well.
@@ -117,6 +125,8 @@ private:
     /// The bytes the main file holds, when it exists and is known good: the next save backs them up.
     std::optional<std::string> mainBytes_;
     bool dirty_ = false;
+    /// Batches open now; atomic because FlushNow may come from the platform's event thread.
+    std::atomic<int> openBatches_{0};
     int retryWait_ = 0;
     bool backupWarned_ = false;
     std::string loadWarning_;
@@ -166,4 +176,17 @@ public:
     }
 
     static Prefs& Instance();
+};
+
+/// Changes made while one lives are saved together, in the first save after the outermost batch
+/// ends: a kill at any moment leaves the file with all of them or none.
+class PrefsBatch {
+public:
+    explicit PrefsBatch(Prefs& prefs = PrefsStore::Instance()) : prefs_(prefs) { prefs_.OpenBatch(); }
+    ~PrefsBatch() { prefs_.CloseBatch(); }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    Prefs& prefs_;
 };

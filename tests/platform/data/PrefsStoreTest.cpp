@@ -226,6 +226,36 @@ TEST_F(PrefsStoreTest, TickSavesOnlyWhenSomethingChanged) {
     EXPECT_EQ(reopened.GetString("skin"), "red");
 }
 
+TEST_F(PrefsStoreTest, ABatchsChangesReachTheFileInOneSaveAfterItCloses) {
+    Prefs prefs;
+    prefs.Open(dir_);
+    prefs.SetInt("coins", 100);
+    ASSERT_TRUE(prefs.Save());
+    const auto saved = [this](std::string_view key) { return Prefs::Peek(dir_).values.at(std::string(key)); };
+    {
+        PrefsBatch outer(prefs);
+        prefs.SetInt("coins", 80);
+        {
+            PrefsBatch inner(prefs);
+            prefs.SetInt("skins", 1);
+            prefs.Tick();
+        }
+        // A save asked for in the middle, on every path, writes nothing of the half-made change.
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_TRUE(prefs.FlushNow());
+        prefs.Tick();
+        EXPECT_EQ(saved("coins"), Prefs::Value(100));
+        EXPECT_FALSE(Prefs::Peek(dir_).values.contains("skins"));
+        prefs.SetString("skin", "red");
+    }
+    EXPECT_TRUE(prefs.Dirty());
+    prefs.Tick();
+    EXPECT_FALSE(prefs.Dirty());
+    EXPECT_EQ(saved("coins"), Prefs::Value(80));
+    EXPECT_EQ(saved("skins"), Prefs::Value(1));
+    EXPECT_EQ(saved("skin"), Prefs::Value(std::string("red")));
+}
+
 TEST_F(PrefsStoreTest, GameStoreSavesPendingChangesBeforeOpeningAnotherFolder) {
     const fs::path first = dir_ / "first";
     const fs::path second = dir_ / "second";
