@@ -377,7 +377,9 @@ function savedProgress(page) {
 }
 
 test('a page hidden mid-level pauses, silences and has saved: a new page on the same storage shows its coins and level', () =>
-  withGame({ viewport: { width: 360, height: 640 } }, autoplayQuery + '&levels=2', async ({ context, page, lines }) => {
+  // In real time, not fixed frames: a page the test only tells it is hidden still gets frames, and at
+  // fixed frames the autopilot would finish level 2, and the game, before the return is looked at.
+  withGame({ viewport: { width: 360, height: 640 } }, '?autoplay=1&seed=1&levels=2', async ({ context, page, lines }) => {
     await waitForLine(lines, /^level 1: won /, 600_000);
     // Into level 2's run: the win's coins and level are saved, and the runner is on its way.
     await page.waitForFunction(

@@ -97,5 +97,9 @@ void Runtime::Close() {
     PrefsStore::FlushNow();
     PlatformServices::Stop();
     AudioSystem::Close();
+    // A browser page outlives its game loop: what the game saved stays readable to the page until it
+    // goes. Natively the next Open starts fresh, and a test's fixture does.
+#ifndef __EMSCRIPTEN__
     StartFresh();
+#endif
 }
