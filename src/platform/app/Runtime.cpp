@@ -96,10 +96,12 @@ void Runtime::Close() {
     scene_.reset();
     PrefsStore::FlushNow();
     PlatformServices::Stop();
+#ifdef __EMSCRIPTEN__
+    // A browser page outlives its game loop: its sound is only paused (closing the page's audio while
+    // the browser is still resuming it is an error), and what the game saved stays readable to the page.
+    AudioSystem::SetPaused(true);
+#else
     AudioSystem::Close();
-    // A browser page outlives its game loop: what the game saved stays readable to the page until it
-    // goes. Natively the next Open starts fresh, and a test's fixture does.
-#ifndef __EMSCRIPTEN__
     StartFresh();
 #endif
 }
