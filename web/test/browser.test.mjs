@@ -429,7 +429,8 @@ test('the game\'s pulses reach navigator.vibrate once the page has been touched'
       window.ringrollPulses = [];
       navigator.vibrate = (pattern) => window.ringrollPulses.push({ pattern, at: performance.now() }) > 0;
     });
-    await page.goto(origin + '/' + autoplayQuery + '&levels=2');
+    // In real time: at fixed frames level 2 can be over, pickups and all, before the key press lands.
+    await page.goto(origin + '/?autoplay=1&seed=1&levels=2');
     // Level 1 untouched (the autopilot plays without touching the page), level 2 after a key press.
     await waitForLine(lines, /^level 1: won /, 600_000);
     await page.keyboard.press('Shift');
